@@ -19,12 +19,4 @@ bool CMainFrame::RunPageBehaviour(pages::CImageWindow&, const std::string& behav
 // with nothing to do would, and the flow goes on to the next page.
 void CMainFrame::RunEngine() {}
 
-// Without cabinet support there is nothing to extract when the package has no
-// cabinet; a package that has one cannot be unpacked yet, which must not pass
-// for success.
-bool CMainFrame::ExtractCabinetPayload() {
-    DWORD attr = GetFileAttributesA((g_PackageFolder + "file1.cab").c_str());
-    return attr == INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace qx

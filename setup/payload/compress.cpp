@@ -1,21 +1,79 @@
-// Placeholder until cabinet extraction is built: it extracts nothing and says
-// so, so no caller can take it for a finished extraction.
+// UnCompress: runs the extraction worker, keeps the caller's windows alive
+// meanwhile and, after a split set, asks for the first disk again.
 #include "setup/payload/compress.h"
+
+#include "setup/base/file_system.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/trace.h"
+#include "setup/payload/extraction_state.h"
+#include "setup/payload/wait_pumping.h"
 
 namespace qx {
 
-namespace {
-int g_Status = kExtractionOk;
+ExtractionState& Extraction() {
+    static ExtractionState state;
+    return state;
 }
 
-int LastExtractionStatus() { return g_Status; }
+int LastExtractionStatus() { return Extraction().status; }
 
-CCompress::CCompress() { g_Status = kExtractionOk; }
+void EndAtDiskPrompt() {
+    // Nothing is cleaned up: files already written stay, as the user asked to stop now.
+    TerminateProcess(GetCurrentProcess(), 0);
+    ExitProcess(0);
+}
+
+CCompress::CCompress() { Extraction().status = kExtractionOk; }
 CCompress::~CCompress() = default;
 
-int CCompress::UnCompress(pages::CImageWindow*, IUninstallLog*) {
-    g_Status = kExtractionNoContext;
-    return 0;
+namespace {
+
+// The set is done; the user may still have a later disk in the drive, and the
+// package's first disk is what the rest of the installation reads from.
+void AskForFirstDisk() {
+    const std::string first = g_PackageFolder + "file1.cab";
+    for (;;) {
+        Trace("UnCompress3");
+        if (FileExists(first)) {
+            Trace("UnCompress4");
+            return;
+        }
+        std::string text = "Please insert DISK1...\r\n" + first;
+        if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL)
+            EndAtDiskPrompt();
+    }
+}
+
+}  // namespace
+
+int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logOwner) {
+    ExtractionState& state = Extraction();
+    Trace("UnCompress");
+    state.filesDone = 0;
+    state.progressPage = progressPage;
+    state.logOwner = logOwner;
+    state.splitFiles = g_SplitFilesMode == kFlagOn;
+
+    DWORD threadId = 0;
+    HANDLE worker = CreateThread(nullptr, 0, CompactFilesTH, nullptr, 0, &threadId);
+    if (!worker) {
+        // Without its worker the extraction cannot start at all.
+        state.status = kExtractionNoContext;
+    } else {
+        // The state is read below only once the worker has ended, even if the
+        // pumping wait itself failed.
+        if (!WaitPumpingMessages(worker)) WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+    }
+    Trace("UnCompress2");
+    if (state.status != kExtractionOk) {
+        Trace("UnCompress6");
+        return 0;
+    }
+    Trace("UnCompress3");
+    if (state.splitFiles) AskForFirstDisk();
+    Trace("UnCompress5");
+    return 1;
 }
 
 }  // namespace qx

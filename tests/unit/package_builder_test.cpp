@@ -50,7 +50,7 @@ protected:
         plain_ = root_ / "plain";
         out_ = root_ / "out";
         WriteText(plain_ / "setup.inf", "[APPINFO]\r\na1=Demo\r\n");
-        WriteText(plain_ / "data.inf", std::string(1000, 'd'));  // spans several cipher chunks
+        WriteText(plain_ / "data.inf", DownloadList(13));  // spans several cipher chunks
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -78,11 +78,22 @@ protected:
         return text;
     }
 
-    bool Build(const fs::path& in, const fs::path& out, std::string* error) {
+    bool Build(const fs::path& in, const fs::path& out, std::string* error,
+               qx::PayloadForm form = qx::PayloadForm::FromScript) {
         qx::PackageBuildOptions options;
         options.inputFolder = in.string();
         options.outputFolder = out.string();
+        options.form = form;
         return qx::BuildPackage(options, error);
+    }
+
+    // A file list whose entries are all downloads, so it needs no payload files.
+    static std::string DownloadList(int entries) {
+        std::string text;
+        for (int i = 0; i < entries; ++i)
+            text += "http://example.invalid/file" + std::to_string(i) +
+                    ".bin\r\nDestination Computer\\<InstallDir>*0*0*0|Main\r\n";
+        return text;
     }
 
     fs::path root_, plain_, out_;
@@ -91,10 +102,12 @@ protected:
 TEST_F(PackageBuilder, EncryptsTheScriptsAndCopiesEverythingElse) {
     AddFullPackage();
     std::string error;
-    ASSERT_TRUE(Build(plain_, out_, &error)) << error;
+    // A disk image: the plain folder's own DiskImage1 is copied as it is.
+    ASSERT_TRUE(Build(plain_, out_, &error, qx::PayloadForm::DiskImage)) << error;
 
     EXPECT_EQ(Decrypt(out_ / "setup.nsx"), ZeroFilled(ReadText(plain_ / "setup.inf")));
     EXPECT_EQ(Decrypt(out_ / "data.nsx"), ZeroFilled(ReadText(plain_ / "data.inf")));
+    EXPECT_GT(ReadText(plain_ / "data.inf").size(), 1000u);
 
     auto expected = Tree(plain_);
     expected.erase("setup.inf");
@@ -114,16 +127,17 @@ TEST_F(PackageBuilder, OnlyTheTwoScriptsAreNeeded) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(out_)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"data.nsx", "setup.nsx"}));
+    // Nothing to unpack still makes a cabinet, so setup finds what it expects.
+    EXPECT_EQ(names, (std::vector<std::string>{"data.nsx", "file1.cab", "setup.nsx"}));
 }
 
 TEST_F(PackageBuilder, RebuildReplacesTheOldOutput) {
     AddFullPackage();
     std::string error;
-    ASSERT_TRUE(Build(plain_, out_, &error)) << error;
+    ASSERT_TRUE(Build(plain_, out_, &error, qx::PayloadForm::DiskImage)) << error;
     WriteText(plain_ / "setup.inf", "[APPINFO]\r\na1=Second\r\n");
     WriteText(plain_ / "theme" / "welcome.lcd", "[MAINWINDOW]\r\nchanged=1\r\n");
-    ASSERT_TRUE(Build(plain_, out_, &error)) << error;
+    ASSERT_TRUE(Build(plain_, out_, &error, qx::PayloadForm::DiskImage)) << error;
     EXPECT_EQ(Decrypt(out_ / "setup.nsx"), ZeroFilled("[APPINFO]\r\na1=Second\r\n"));
     EXPECT_EQ(ReadText(out_ / "theme" / "welcome.lcd"), "[MAINWINDOW]\r\nchanged=1\r\n");
 }
@@ -199,7 +213,7 @@ TEST_F(PackageBuilder, EmptyFolderNamesAreRefused) {
 TEST_F(PackageBuilder, EncryptScriptMakesOneNsxFile) {
     fs::create_directories(out_);
     qx::EncryptScript((plain_ / "data.inf").string(), (out_ / "variant.nsx").string());
-    EXPECT_EQ(Decrypt(out_ / "variant.nsx"), ZeroFilled(std::string(1000, 'd')));
+    EXPECT_EQ(Decrypt(out_ / "variant.nsx"), ZeroFilled(ReadText(plain_ / "data.inf")));
     try {
         qx::EncryptScript((plain_ / "absent.inf").string(), (out_ / "x.nsx").string());
         ADD_FAILURE() << "no error for a missing script";

@@ -21,6 +21,9 @@ command -v convert >/dev/null || need+=(imagemagick)
 [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
 command -v openssl >/dev/null || need+=(openssl)
 command -v file >/dev/null || need+=(file)
+# The native package builder writes cabinets with libgcab.
+command -v pkg-config >/dev/null || need+=(pkg-config)
+pkg-config --exists libgcab-1.0 2>/dev/null || need+=(libgcab-dev)
 if [ ${#need[@]} -eq 0 ]; then exit 0; fi
 echo "installing: ${need[*]}" >&2
 if [ "$(id -u)" != 0 ]; then echo "run as root to install: ${need[*]}" >&2; exit 1; fi

@@ -1,26 +1,88 @@
-// qxpack <plain-package-folder> <output-folder>: makes a package that setup
-// can be started from.
+// qxpack: makes a package that setup can be started from, out of a plain
+// package folder. See the usage text below.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/qxpack/package_builder.h"
 
+namespace {
+
+const char* kUsage =
+    "usage: qxpack [--form cabinet|diskimage|split] [--disk-size SIZE] [--reserve SIZE]\n"
+    "              <plain-package-folder> <output-folder>\n"
+    "  Encrypts setup.inf and data.inf of the plain folder into setup.nsx and data.nsx,\n"
+    "  packs the payload and copies every other file and folder into the output folder.\n"
+    "\n"
+    "  The payload: the file of data.inf entry i whose source line ends in the name N is\n"
+    "  payload/F<i>_N or else payload/N in the plain folder. Empty-folder entries\n"
+    "  (rcsemptyfolder) and downloads (http://, ftp://) need no file. Every other file at\n"
+    "  the top of payload/ travels under its own name, and so do the licence and read-me\n"
+    "  texts named by DIALOGLIST CT0 and CT2 (from payload/ or the plain folder).\n"
+    "\n"
+    "  --form cabinet    file1.cab (MSZIP) beside setup, unpacked into the work folder at\n"
+    "                    start; entries named F<i>_N.\n"
+    "  --form diskimage  DiskImage1/ beside setup holding F<i>_N and the loose files.\n"
+    "  --form split      a set of cabinets over disks: <output>/Disk1 is the first disk\n"
+    "                    (the package, file1.cab and DiskImage1/ with the loose files),\n"
+    "                    <output>/Disk2/file2.cab and so on. setup unpacks the set into the\n"
+    "                    installation folder, entries named N, and asks for each disk in the\n"
+    "                    drive of the first. Needs --disk-size and setup.inf BUILDING\n"
+    "                    CURRENTBUILD=Split Files; only the Windows build (qxpack.exe, under\n"
+    "                    Wine) writes split sets.\n"
+    "  Without --form: CURRENTBUILD=Split Files gives split, Disk Image gives diskimage,\n"
+    "  anything else cabinet.\n"
+    "  --disk-size SIZE  bytes per disk, with k, M or G for 1024, 1024^2, 1024^3 (1440k).\n"
+    "  --reserve SIZE    room kept free on the first disk for setup.exe (default 0).\n";
+
+bool TakeValue(int argc, char** argv, int* i, std::string* value) {
+    if (*i + 1 >= argc) return false;
+    *value = argv[++*i];
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: qxpack <plain-package-folder> <output-folder>\n"
-                     "  Encrypts setup.inf and data.inf of the plain folder into setup.nsx and\n"
-                     "  data.nsx in the output folder and copies every other file and folder.\n");
+    qx::PackageBuildOptions options;
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i], value;
+        if (arg == "--form") {
+            if (!TakeValue(argc, argv, &i, &value) || !qx::ParsePayloadForm(value, &options.form)) {
+                std::fprintf(stderr, "qxpack: --form takes cabinet, diskimage or split\n%s", kUsage);
+                return 2;
+            }
+        } else if (arg == "--disk-size" || arg == "--reserve") {
+            std::uint64_t* target = arg == "--disk-size" ? &options.diskSize : &options.firstDiskReserve;
+            if (!TakeValue(argc, argv, &i, &value) || !qx::ParseByteSize(value, target)) {
+                std::fprintf(stderr, "qxpack: %s takes a size such as 1457664, 1440k or 650M\n%s", arg.c_str(), kUsage);
+                return 2;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+            std::fprintf(stderr, "qxpack: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        } else {
+            folders.push_back(arg);
+        }
+    }
+    if (folders.size() != 2) {
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
-    qx::PackageBuildOptions options;
-    options.inputFolder = argv[1];
-    options.outputFolder = argv[2];
+    options.inputFolder = folders[0];
+    options.outputFolder = folders[1];
     std::string error;
-    if (!qx::BuildPackage(options, &error)) {
+    qx::PackageBuildResult result;
+    if (!qx::BuildPackage(options, &error, &result)) {
         std::fprintf(stderr, "qxpack: %s\n", error.c_str());
         return 1;
     }
-    std::printf("qxpack: package written to %s\n", argv[2]);
+    for (const auto& w : result.warnings) std::fprintf(stderr, "qxpack: warning: %s\n", w.c_str());
+    std::printf("qxpack: package written to %s (%s, %d payload files, %d loose files", result.packageFolder.c_str(),
+                qx::PayloadFormName(result.form), result.payloadFiles, result.looseFiles);
+    if (result.form == qx::PayloadForm::Split) std::printf(", %d disks", result.disks);
+    std::printf(")\n");
     return 0;
 }

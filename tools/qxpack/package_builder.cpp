@@ -1,19 +1,39 @@
 #include "tools/qxpack/package_builder.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "setup/base/ini_text.h"
 #include "setup/payload/file_crypt_error.h"
+#include "tools/qxpack/cabinet_writer.h"
+#include "tools/qxpack/file_list.h"
 #include "tools/qxpack/package_copy.h"
 #include "tools/qxpack/package_folders.h"
+#include "tools/qxpack/payload_output.h"
+#include "tools/qxpack/payload_plan.h"
 
 namespace fs = std::filesystem;
 
 namespace qx {
 
-// The steps run in this order so that nothing is written before both folders
-// have been checked. A compressed payload will be one more step between the
-// copy and the scripts.
-bool BuildPackage(const PackageBuildOptions& options, std::string* error) {
+namespace {
+
+bool ReadWhole(const fs::path& path, std::string* text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + path.string();
+        return false;
+    }
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+// Everything that can be refused is checked before anything is written:
+// both folders, the scripts, the file list and every payload file.
+bool BuildPackage(const PackageBuildOptions& options, std::string* error, PackageBuildResult* result) {
     const fs::path input(options.inputFolder);
     const fs::path output(options.outputFolder);
     if (options.inputFolder.empty() || options.outputFolder.empty()) {
@@ -21,14 +41,71 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error) {
         return false;
     }
     if (!CheckInputFolder(input, error)) return false;
+
+    std::string scriptText, listText;
+    if (!ReadWhole(input / kPlainScript, &scriptText, error) || !ReadWhole(input / kPlainDataScript, &listText, error))
+        return false;
+    const IniText script(scriptText);
+    PayloadForm form = PayloadForm::FromScript;
+    if (!ResolvePayloadForm(options.form, script.Read("BUILDING", "CURRENTBUILD"), &form, error)) return false;
+    std::error_code ec;
+    if (form == PayloadForm::Cabinet && fs::exists(input / kDiskImageFolder, ec)) {
+        if (error)
+            *error = "the plain folder has a DiskImage1 folder, and setup ignores file1.cab when DiskImage1 lies "
+                     "beside it; build with --form diskimage, or move its files into payload\\";
+        return false;
+    }
+    if (form == PayloadForm::Split && options.diskSize == 0) {
+        if (error) *error = "a split set needs the size of a disk (--disk-size)";
+        return false;
+    }
+    std::vector<FileListEntry> list;
+    if (!ReadFileList(listText, &list, error)) return false;
+    PayloadPlan plan;
+    if (!PlanPayload(input, list, form, script, &plan, error)) return false;
+    const std::size_t cabinetFiles =
+        plan.entries.size() + (form == PayloadForm::Cabinet ? plan.loose.size() : 0);
+    if (form != PayloadForm::DiskImage && cabinetFiles > kMaxCabinetFiles) {
+        if (error)
+            *error = "the payload has " + std::to_string(cabinetFiles) + " files, more than a cabinet can list (" +
+                     std::to_string(kMaxCabinetFiles) + "); build a disk image";
+        return false;
+    }
+    if (form == PayloadForm::Split && !CanWriteCabinetSets()) {
+        if (error)
+            *error = "split sets are written with the system's cabinet library, which only the Windows build of "
+                     "qxpack has: run qxpack.exe under Wine for --form split";
+        return false;
+    }
+
     if (!PrepareOutputFolder(input, output, error)) return false;
-    if (!CopyPackageFiles(input, output, error)) return false;
+    if (!RemoveStalePayload(output, error)) return false;
+    const fs::path package = PackageFolderOf(output, form);
+    fs::create_directories(package, ec);
+    if (ec) {
+        if (error) *error = "cannot create " + package.string() + ": " + ec.message();
+        return false;
+    }
+    if (!CopyPackageFiles(input, package, error)) return false;
     try {
-        EncryptScript((input / kPlainScript).string(), (output / kEncryptedScript).string());
-        EncryptScript((input / kPlainDataScript).string(), (output / kEncryptedDataScript).string());
+        EncryptScript((input / kPlainScript).string(), (package / kEncryptedScript).string());
+        EncryptScript((input / kPlainDataScript).string(), (package / kEncryptedDataScript).string());
     } catch (const FileCryptError& e) {
         if (error) *error = e.what();
         return false;
+    }
+    SplitSettings split;
+    split.diskSize = options.diskSize;
+    split.reserve = options.firstDiskReserve;
+    int disks = 1;
+    if (!WritePayload(plan, form, split, output, &disks, error)) return false;
+    if (result) {
+        result->form = form;
+        result->packageFolder = package.string();
+        result->disks = disks;
+        result->payloadFiles = static_cast<int>(plan.entries.size());
+        result->looseFiles = static_cast<int>(plan.loose.size());
+        result->warnings = plan.warnings;
     }
     return true;
 }

@@ -1,14 +1,34 @@
 // Turns a plain package folder (setup.inf, data.inf, theme, languages, payload)
 // into the folder that setup is started from: the two scripts encrypted with
-// the package key as setup.nsx and data.nsx, everything else copied as it is.
+// the package key as setup.nsx and data.nsx, the payload in its form (see
+// payload_plan.h for where a plain folder keeps it), everything else copied
+// as it is.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "tools/qxpack/build_form.h"
 
 namespace qx {
 
 struct PackageBuildOptions {
     std::string inputFolder;   // the plain package folder
     std::string outputFolder;  // created if missing; existing files are replaced
+    PayloadForm form = PayloadForm::FromScript;
+    // Split sets only: the size of one disk, and the room kept free on the
+    // first disk beside the package files (for setup.exe).
+    std::uint64_t diskSize = 0;
+    std::uint64_t firstDiskReserve = 0;
+};
+
+// What a build made, for the builder's report.
+struct PackageBuildResult {
+    PayloadForm form = PayloadForm::FromScript;
+    std::string packageFolder;  // where setup.exe goes (Disk1 of a split set)
+    int disks = 1;
+    int payloadFiles = 0, looseFiles = 0;
+    std::vector<std::string> warnings;
 };
 
 // Names of the package items the builder treats specially.
@@ -19,7 +39,7 @@ inline constexpr const char* kEncryptedDataScript = "data.nsx";
 
 // Builds the package; on failure returns false with a message for the user in
 // *error (when given). A failure can leave a partly written output folder.
-bool BuildPackage(const PackageBuildOptions& options, std::string* error);
+bool BuildPackage(const PackageBuildOptions& options, std::string* error, PackageBuildResult* result = nullptr);
 
 // Encrypts one plain script into the package's .nsx form. Raises
 // FileCryptError with the cipher's message when a file cannot be read or

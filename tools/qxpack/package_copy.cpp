@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "tools/qxpack/package_builder.h"
+#include "tools/qxpack/payload_plan.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +18,16 @@ bool IsScript(const fs::path& name) {
     return false;
 }
 
+// The payload folder travels only as the payload (a cabinet or DiskImage1).
+bool IsPayloadSource(const fs::path& name) { return name == kPayloadFolder; }
+
 }  // namespace
 
 bool CopyPackageFiles(const fs::path& input, const fs::path& output, std::string* error) {
     std::error_code ec;
     for (fs::directory_iterator it(input, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path name = it->path().filename();
-        if (IsScript(name)) continue;
+        if (IsScript(name) || IsPayloadSource(name)) continue;
         std::error_code copyError;
         fs::copy(it->path(), output / name,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing, copyError);

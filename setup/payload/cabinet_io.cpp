@@ -1,0 +1,219 @@
+#include "setup/payload/cabinet_io.h"
+
+#include <fcntl.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace qx::cabinet_io {
+
+namespace {
+
+// Large enough that a file is written in a few calls, small enough that
+// memory stays flat whatever the payload's size.
+constexpr std::size_t kBufferSize = 1 << 20;
+
+struct BufferedFile {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool writing = false;
+    std::vector<char> buffer;
+    // Reading: buffer holds [bufferStart, bufferStart + filled) of the file.
+    // Writing: buffer holds `filled` bytes not yet written at the handle's position.
+    LONGLONG bufferStart = 0;
+    std::size_t filled = 0;
+    LONGLONG position = 0;  // where the caller stands
+};
+
+BufferedFile* FileOf(INT_PTR hf) { return reinterpret_cast<BufferedFile*>(hf); }
+
+bool SetPosition(HANDLE h, LONGLONG at) {
+    LARGE_INTEGER li;
+    li.QuadPart = at;
+    return SetFilePointerEx(h, li, nullptr, FILE_BEGIN) != 0;
+}
+
+bool Flush(BufferedFile* f) {
+    std::size_t done = 0;
+    while (done < f->filled) {
+        DWORD wrote = 0;
+        if (!WriteFile(f->handle, f->buffer.data() + done, static_cast<DWORD>(f->filled - done), &wrote, nullptr) ||
+            wrote == 0)
+            return false;
+        done += wrote;
+    }
+    f->filled = 0;
+    return true;
+}
+
+INT_PTR Wrap(HANDLE h, bool writing) {
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    BufferedFile* f = new (std::nothrow) BufferedFile;
+    if (!f) {
+        CloseHandle(h);
+        return -1;
+    }
+    f->handle = h;
+    f->writing = writing;
+    return reinterpret_cast<INT_PTR>(f);
+}
+
+bool EnsureBuffer(BufferedFile* f) {
+    if (!f->buffer.empty()) return true;
+    try {
+        f->buffer.resize(kBufferSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+UINT ReadDirect(BufferedFile* f, char* out, UINT cb) {
+    if (!SetPosition(f->handle, f->position)) return static_cast<UINT>(-1);
+    DWORD got = 0;
+    if (!ReadFile(f->handle, out, cb, &got, nullptr)) return static_cast<UINT>(-1);
+    f->position += got;
+    return got;
+}
+
+}  // namespace
+
+FNALLOC(Allocate) { return ::operator new(cb, std::nothrow); }
+
+FNFREE(Release) { ::operator delete(pv); }
+
+FNOPEN(Open) {
+    // The library opens cabinets to read; it opens nothing else for MSZIP,
+    // but the write modes are served all the same.
+    DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
+    bool writing = false;
+    if (oflag & (_O_WRONLY | _O_RDWR)) {
+        access = (oflag & _O_RDWR) ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+        writing = true;
+        if (oflag & _O_CREAT) disposition = (oflag & _O_EXCL) ? CREATE_NEW : (oflag & _O_TRUNC) ? CREATE_ALWAYS : OPEN_ALWAYS;
+        else if (oflag & _O_TRUNC) disposition = TRUNCATE_EXISTING;
+    }
+    HANDLE h = CreateFileA(pszFile, access, FILE_SHARE_READ, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return Wrap(h, writing);
+}
+
+FNREAD(Read) {
+    BufferedFile* f = FileOf(hf);
+    char* out = static_cast<char*>(pv);
+    if (f->writing) {
+        if (!Flush(f)) return static_cast<UINT>(-1);
+        return ReadDirect(f, out, cb);
+    }
+    UINT total = 0;
+    while (cb > 0) {
+        const LONGLONG end = f->bufferStart + static_cast<LONGLONG>(f->filled);
+        if (f->position >= f->bufferStart && f->position < end) {
+            std::size_t n = static_cast<std::size_t>(end - f->position);
+            if (n > cb) n = cb;
+            std::memcpy(out, f->buffer.data() + (f->position - f->bufferStart), n);
+            out += n;
+            cb -= static_cast<UINT>(n);
+            total += static_cast<UINT>(n);
+            f->position += static_cast<LONGLONG>(n);
+            continue;
+        }
+        if (cb >= kBufferSize || !EnsureBuffer(f)) {
+            UINT got = ReadDirect(f, out, cb);
+            if (got == static_cast<UINT>(-1)) return total ? total : got;
+            return total + got;
+        }
+        if (!SetPosition(f->handle, f->position)) return total ? total : static_cast<UINT>(-1);
+        DWORD got = 0;
+        if (!ReadFile(f->handle, f->buffer.data(), static_cast<DWORD>(f->buffer.size()), &got, nullptr))
+            return total ? total : static_cast<UINT>(-1);
+        f->bufferStart = f->position;
+        f->filled = got;
+        if (got == 0) break;  // end of file
+    }
+    return total;
+}
+
+FNWRITE(Write) {
+    BufferedFile* f = FileOf(hf);
+    const char* in = static_cast<const char*>(pv);
+    if (!f->writing) return static_cast<UINT>(-1);
+    if (f->filled + cb > kBufferSize || !EnsureBuffer(f)) {
+        if (!Flush(f)) return static_cast<UINT>(-1);
+    }
+    if (cb >= kBufferSize || f->buffer.empty()) {
+        DWORD wrote = 0;
+        if (!WriteFile(f->handle, in, cb, &wrote, nullptr) || wrote != cb) return static_cast<UINT>(-1);
+    } else {
+        std::memcpy(f->buffer.data() + f->filled, in, cb);
+        f->filled += cb;
+    }
+    f->position += cb;
+    return cb;
+}
+
+FNCLOSE(Close) {
+    BufferedFile* f = FileOf(hf);
+    bool ok = !f->writing || Flush(f);
+    ok = CloseHandle(f->handle) && ok;
+    delete f;
+    return ok ? 0 : -1;
+}
+
+FNSEEK(Seek) {
+    BufferedFile* f = FileOf(hf);
+    if (f->writing && !Flush(f)) return -1;
+    LONGLONG target = 0;
+    switch (seektype) {
+    case SEEK_SET:
+        target = dist;
+        break;
+    case SEEK_CUR:
+        target = f->position + dist;
+        break;
+    case SEEK_END: {
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(f->handle, &size)) return -1;
+        target = size.QuadPart + dist;
+        break;
+    }
+    default:
+        return -1;
+    }
+    if (target < 0 || target > 0x7FFFFFFF) return -1;
+    // A writer's position is the handle's; a reader's is ours alone.
+    if (f->writing && !SetPosition(f->handle, target)) return -1;
+    f->position = target;
+    return static_cast<__LONG32>(target);
+}
+
+INT_PTR OpenForExtraction(const std::string& path) {
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+            !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
+            h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);
+    }
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    // OPEN_ALWAYS rather than CREATE_ALWAYS: the latter refuses an existing
+    // hidden or system file. The old content is cut here instead.
+    if (!SetEndOfFile(h)) {
+        CloseHandle(h);
+        return -1;
+    }
+    return Wrap(h, true);
+}
+
+bool CloseExtracted(INT_PTR file, const FILETIME* time) {
+    BufferedFile* f = FileOf(file);
+    bool ok = Flush(f);
+    if (ok && time) SetFileTime(f->handle, time, nullptr, time);
+    ok = CloseHandle(f->handle) && ok;
+    delete f;
+    return ok;
+}
+
+}  // namespace qx::cabinet_io

@@ -1,0 +1,33 @@
+// The memory and file functions the cabinet library is given. Files are
+// buffered in large blocks on our side, so the library's small reads of
+// block headers and its 32 KiB writes cost no system call each.
+#pragma once
+#include <windows.h>
+
+#include <fdi.h>
+
+#include <string>
+
+namespace qx::cabinet_io {
+
+FNALLOC(Allocate);
+FNFREE(Release);
+FNOPEN(Open);
+FNREAD(Read);
+FNWRITE(Write);
+FNCLOSE(Close);
+FNSEEK(Seek);
+
+// Opens an extracted file for writing, creating it when missing and cutting
+// an existing one to nothing, so a shorter new file leaves no tail of the
+// old. A read-only file left by an earlier installation is made writable
+// first (its attributes are set again from the entry once it is written).
+// -1 when it cannot be opened.
+INT_PTR OpenForExtraction(const std::string& path);
+
+// Writes out what is still buffered and gives the file the time as its
+// creation and last-write time (null: times unchanged), then closes it.
+// False when the buffered data could not be written.
+bool CloseExtracted(INT_PTR file, const FILETIME* time);
+
+}  // namespace qx::cabinet_io

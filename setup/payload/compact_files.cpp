@@ -1,0 +1,214 @@
+// CompactFilesTH: the extraction worker. It drives the system's cabinet
+// library (loaded from the system folder, never imported) and answers its
+// notifications: every entry lands flat in the destination folder with its
+// time and kept attributes; a missing next cabinet asks for its disk.
+#include "setup/base/file_system.h"
+#include "setup/base/system_library.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/trace.h"
+#include "setup/pages/page_window.h"
+#include "setup/payload/cabinet_entry.h"
+#include "setup/payload/cabinet_io.h"
+#include "setup/payload/compress.h"
+#include "setup/payload/extraction_state.h"
+
+#include <fcntl.h>
+
+#include <vector>
+
+namespace qx {
+
+namespace {
+
+constexpr const char* kCabinetLibrary = "cabinet.dll";
+
+struct CabinetApi {
+    decltype(&FDICreate) create = nullptr;
+    decltype(&FDIIsCabinet) isCabinet = nullptr;
+    decltype(&FDICopy) copy = nullptr;
+    decltype(&FDIDestroy) destroy = nullptr;
+    bool Loaded() const { return create && isCabinet && copy && destroy; }
+};
+
+CabinetApi LoadCabinetApi() {
+    CabinetApi api;
+    api.create = SystemProc<decltype(&FDICreate)>(kCabinetLibrary, "FDICreate");
+    api.isCabinet = SystemProc<decltype(&FDIIsCabinet)>(kCabinetLibrary, "FDIIsCabinet");
+    api.copy = SystemProc<decltype(&FDICopy)>(kCabinetLibrary, "FDICopy");
+    api.destroy = SystemProc<decltype(&FDIDestroy)>(kCabinetLibrary, "FDIDestroy");
+    return api;
+}
+
+// Entry names flagged as UTF-8 are turned into the ANSI code page the rest
+// of the program works in.
+std::string EntryNameText(const char* name, USHORT attributes) {
+    if (!name) return std::string();
+    if (!(attributes & _A_NAME_IS_UTF)) return name;
+    int wide = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+    if (wide <= 0) return std::string();
+    std::vector<wchar_t> w(static_cast<std::size_t>(wide));
+    MultiByteToWideChar(CP_UTF8, 0, name, -1, w.data(), wide);
+    int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), -1, nullptr, 0, nullptr, nullptr);
+    if (narrow <= 0) return std::string();
+    std::vector<char> n(static_cast<std::size_t>(narrow));
+    WideCharToMultiByte(CP_ACP, 0, w.data(), -1, n.data(), narrow, nullptr, nullptr);
+    return n.data();
+}
+
+// Empty when the entry must not be written (see FlatEntryName).
+std::string DestinationOf(const FDINOTIFICATION* n) {
+    std::string flat = FlatEntryName(EntryNameText(n->psz1, n->attribs));
+    return flat.empty() ? flat : Extraction().destinationFolder + flat;
+}
+
+void SetProgressRangeOnce(int files) {
+    ExtractionState& state = Extraction();
+    if (state.progressRangeSet) return;
+    if (state.progressPage) state.progressPage->SetProgressRange(files);
+    state.progressRangeSet = true;
+}
+
+// The entry's local DOS stamp as a UTC file time; false leaves the times.
+bool EntryFileTime(USHORT date, USHORT time, FILETIME* out) {
+    DosStamp stamp;
+    if (!DecodeDosDateTime(date, time, &stamp)) return false;
+    SYSTEMTIME st = {};
+    st.wYear = static_cast<WORD>(stamp.year);
+    st.wMonth = static_cast<WORD>(stamp.month);
+    st.wDay = static_cast<WORD>(stamp.day);
+    st.wHour = static_cast<WORD>(stamp.hour);
+    st.wMinute = static_cast<WORD>(stamp.minute);
+    st.wSecond = static_cast<WORD>(stamp.second);
+    FILETIME local;
+    return SystemTimeToFileTime(&st, &local) && LocalFileTimeToFileTime(&local, out);
+}
+
+INT_PTR CopyFileNotification(FDINOTIFICATION* n) {
+    ExtractionState& state = Extraction();
+    const std::string destination = DestinationOf(n);
+    if (destination.empty()) return 0;  // skipped: nothing usable in its name
+    if (state.splitFiles && state.logOwner) state.logOwner->WriteLog("FILE", destination);
+    INT_PTR file = cabinet_io::OpenForExtraction(destination);
+    if (file == -1) return -1;
+    ++state.filesDone;
+    if (state.progressPage) state.progressPage->SetProgressPosition(state.filesDone);
+    return file;
+}
+
+INT_PTR CloseFileNotification(FDINOTIFICATION* n) {
+    FILETIME utc;
+    const bool timed = EntryFileTime(n->date, n->time, &utc);
+    // Data that could not be written (a full disk) fails the extraction
+    // rather than leaving a short file behind as if it were whole.
+    if (!cabinet_io::CloseExtracted(n->hf, timed ? &utc : nullptr)) return FALSE;
+    const std::string destination = DestinationOf(n);
+    SetFileAttributesA(destination.c_str(), ExtractedFileAttributes(n->attribs));
+    return TRUE;
+}
+
+// The library asks for the set's next cabinet. The prompt repeats here until
+// the file is there, whatever the library would do with a cabinet it still
+// cannot open.
+INT_PTR NextCabinetNotification(FDINOTIFICATION* n) {
+    const std::string folder = n->psz3 ? n->psz3 : "";
+    const std::string name = n->psz1 ? n->psz1 : "";
+    const std::string disk = n->psz2 ? n->psz2 : "";
+    while (!FileExists(folder + name)) {
+        std::string text = "Please insert " + disk + ".\r\nFile: " + folder + name;
+        if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
+            IDCANCEL)
+            EndAtDiskPrompt();
+    }
+    return 0;
+}
+
+FNFDINOTIFY(Notify) {
+    switch (fdint) {
+    case fdintCABINET_INFO:
+    case fdintPARTIAL_FILE:
+        return 0;
+    case fdintENUMERATE:
+        // Files remaining in the cabinet at its first enumeration.
+        SetProgressRangeOnce(pfdin->iFolder);
+        return 0;
+    case fdintCOPY_FILE:
+        return CopyFileNotification(pfdin);
+    case fdintCLOSE_FILE_INFO:
+        return CloseFileNotification(pfdin);
+    case fdintNEXT_CABINET:
+        return NextCabinetNotification(pfdin);
+    default:
+        return 0;
+    }
+}
+
+std::string WithBackslash(const std::string& folder) {
+    return !folder.empty() && folder.back() != '\\' ? folder + "\\" : folder;
+}
+
+}  // namespace
+
+DWORD WINAPI CompactFilesTH(LPVOID) {
+    ExtractionState& state = Extraction();
+    Trace("CompactFilesTH1");
+    state.destinationFolder = WithBackslash(state.splitFiles ? g_InstallDir : g_WorkFolder);
+    const std::string cabinetPath = g_PackageFolder + "file1.cab";
+    Trace("CompactFilesTH2");
+    CabinetApi api = LoadCabinetApi();
+    ERF error = {};
+    HFDI context = api.Loaded() ? api.create(cabinet_io::Allocate, cabinet_io::Release, cabinet_io::Open,
+                                             cabinet_io::Read, cabinet_io::Write, cabinet_io::Close,
+                                             cabinet_io::Seek, cpu80386, &error)
+                                : nullptr;
+    if (!context) {
+        state.status = kExtractionNoContext;
+        return 0;
+    }
+    Trace("CompactFilesTH3");
+    std::vector<char> pathText(cabinetPath.begin(), cabinetPath.end());
+    pathText.push_back('\0');
+    INT_PTR cabinet = cabinet_io::Open(pathText.data(), _O_BINARY | _O_RDONLY | _O_SEQUENTIAL, 0);
+    if (cabinet == -1) {
+        api.destroy(context);
+        state.status = kExtractionCannotOpen;
+        return 0;
+    }
+    Trace("CompactFilesTH4");
+    FDICABINETINFO info = {};
+    if (!api.isCabinet(context, cabinet, &info)) {
+        cabinet_io::Close(cabinet);
+        state.status = kExtractionNotCabinet;
+        api.destroy(context);
+        return 0;
+    }
+    // The library on some systems never sends the enumeration notification,
+    // so the range comes from the first cabinet's entry count here.
+    SetProgressRangeOnce(info.cFiles);
+    Trace("CompactFilesTH5");
+    cabinet_io::Close(cabinet);
+    SplitCabinetPath(cabinetPath, &state.cabinetFolder, &state.cabinetName);
+    Trace("CompactFilesTH6");
+    // The library keeps cabinet folders and names in buffers of its own size;
+    // a package folder too long for them cannot be handed over whole.
+    if (state.cabinetFolder.size() >= CB_MAX_CAB_PATH || state.cabinetName.size() >= CB_MAX_CABINET_NAME) {
+        state.status = kExtractionCopyFailed;
+        api.destroy(context);
+        return 0;
+    }
+    std::vector<char> name(state.cabinetName.begin(), state.cabinetName.end());
+    name.resize(CB_MAX_CABINET_NAME + 1, '\0');
+    // The library may write the next cabinet's folder into this buffer.
+    std::vector<char> folder(state.cabinetFolder.begin(), state.cabinetFolder.end());
+    folder.resize(CB_MAX_CAB_PATH + 1, '\0');
+    if (!api.copy(context, name.data(), folder.data(), 0, Notify, nullptr, nullptr)) {
+        state.status = kExtractionCopyFailed;
+        api.destroy(context);
+        return 0;
+    }
+    Trace("CompactFilesTH7");
+    if (!api.destroy(context)) state.status = kExtractionNoDestroy;
+    else Trace("CompactFilesTH8");
+    return 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,37 @@
+// What one extraction shares between UnCompress and its worker thread. One
+// extraction runs at a time in the process; the worker writes, and the caller
+// reads only after the worker has ended.
+#pragma once
+#include "setup/base/uninstall_log.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace qx {
+
+namespace pages {
+class CImageWindow;
+}
+
+struct ExtractionState {
+    int status = -1;
+    std::string destinationFolder;  // with trailing backslash
+    std::string cabinetName, cabinetFolder;
+    int filesDone = 0;
+    // Set once per process: a later extraction leaves the range as it is.
+    bool progressRangeSet = false;
+    pages::CImageWindow* progressPage = nullptr;
+    IUninstallLog* logOwner = nullptr;
+    bool splitFiles = false;
+};
+
+ExtractionState& Extraction();
+
+// The extraction proper; started by UnCompress.
+DWORD WINAPI CompactFilesTH(LPVOID);
+
+// Ends the process at once with exit code 0, as Cancel at a disk prompt does.
+[[noreturn]] void EndAtDiskPrompt();
+
+}  // namespace qx
