@@ -15,5 +15,8 @@ constexpr int kMaxConditionActions = 100;
 // Layout controls a language file can caption: the "30%i" key form names
 // record 3000 + i only while i has two digits.
 constexpr int kMaxLanguageControls = 100;
+// Cabinets of one split set that the extraction walks; a damaged set whose
+// cabinets name each other in a ring ends there.
+constexpr int kMaxCabinetsInSet = 999;
 
 }  // namespace qx

@@ -4,6 +4,7 @@
 // time and kept attributes; a missing next cabinet asks for its disk.
 #include "setup/base/file_system.h"
 #include "setup/base/system_library.h"
+#include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
 #include "setup/pages/page_window.h"
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 
+#include <set>
 #include <vector>
 
 namespace qx {
@@ -106,25 +108,43 @@ INT_PTR CloseFileNotification(FDINOTIFICATION* n) {
     return TRUE;
 }
 
-// The library asks for the set's next cabinet. The prompt repeats here until
-// the file is there, whatever the library would do with a cabinet it still
-// cannot open.
-INT_PTR NextCabinetNotification(FDINOTIFICATION* n) {
-    const std::string folder = n->psz3 ? n->psz3 : "";
-    const std::string name = n->psz1 ? n->psz1 : "";
-    const std::string disk = n->psz2 ? n->psz2 : "";
+// Asks for the disk that holds the cabinet until its file is there. Cancel
+// ends the program.
+void WaitForCabinet(const std::string& folder, const std::string& name, const std::string& disk) {
     while (!FileExists(folder + name)) {
         std::string text = "Please insert " + disk + ".\r\nFile: " + folder + name;
         if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
             IDCANCEL)
             EndAtDiskPrompt();
     }
+}
+
+// The library asks for the set's next cabinet. The prompt repeats here until
+// the file is there, whatever the library would do with a cabinet it still
+// cannot open.
+INT_PTR NextCabinetNotification(FDINOTIFICATION* n) {
+    const std::string name = n->psz1 ? n->psz1 : "";
+    WaitForCabinet(n->psz3 ? n->psz3 : "", name, n->psz2 ? n->psz2 : "");
+    Extraction().walk.announced = name;
+    return 0;
+}
+
+// Each cabinet opened reports the cabinet that follows it in the set.
+INT_PTR CabinetInfoNotification(FDINOTIFICATION* n) {
+    ExtractionState::SetWalk& walk = Extraction().walk;
+    if (!walk.announced.empty()) {
+        walk.current = walk.announced;
+        walk.announced.clear();
+    }
+    walk.next = n->psz1 ? n->psz1 : "";
+    walk.nextDisk = n->psz2 ? n->psz2 : "";
     return 0;
 }
 
 FNFDINOTIFY(Notify) {
     switch (fdint) {
     case fdintCABINET_INFO:
+        return CabinetInfoNotification(pfdin);
     case fdintPARTIAL_FILE:
         return 0;
     case fdintENUMERATE:
@@ -140,6 +160,36 @@ FNFDINOTIFY(Notify) {
     default:
         return 0;
     }
+}
+
+// One call of the library extracts the files that begin in the cabinet it is
+// given, following them into later cabinets as far as they reach; files
+// that begin in a later cabinet would be left out. So the set is walked:
+// the next call starts where the last one ended, or with the next cabinet
+// of the set, until a cabinet names no next one.
+bool CopyCabinetSet(const CabinetApi& api, HFDI context, const std::string& first) {
+    ExtractionState& state = Extraction();
+    std::set<std::string> started;
+    std::string cabinet = first;
+    for (int round = 0; round < kMaxCabinetsInSet && started.insert(cabinet).second; ++round) {
+        state.walk = ExtractionState::SetWalk();
+        state.walk.current = cabinet;
+        std::vector<char> name(cabinet.begin(), cabinet.end());
+        name.resize(CB_MAX_CABINET_NAME + 1, '\0');
+        // The library may write the next cabinet's folder into this buffer.
+        std::vector<char> folder(state.cabinetFolder.begin(), state.cabinetFolder.end());
+        folder.resize(CB_MAX_CAB_PATH + 1, '\0');
+        if (!api.copy(context, name.data(), folder.data(), 0, Notify, nullptr, nullptr)) return false;
+        if (state.walk.current != cabinet) {
+            cabinet = state.walk.current;
+        } else if (!state.walk.next.empty()) {
+            WaitForCabinet(state.cabinetFolder, state.walk.next, state.walk.nextDisk);
+            cabinet = state.walk.next;
+        } else {
+            return true;
+        }
+    }
+    return true;
 }
 
 std::string WithBackslash(const std::string& folder) {
@@ -195,12 +245,7 @@ DWORD WINAPI CompactFilesTH(LPVOID) {
         api.destroy(context);
         return 0;
     }
-    std::vector<char> name(state.cabinetName.begin(), state.cabinetName.end());
-    name.resize(CB_MAX_CABINET_NAME + 1, '\0');
-    // The library may write the next cabinet's folder into this buffer.
-    std::vector<char> folder(state.cabinetFolder.begin(), state.cabinetFolder.end());
-    folder.resize(CB_MAX_CAB_PATH + 1, '\0');
-    if (!api.copy(context, name.data(), folder.data(), 0, Notify, nullptr, nullptr)) {
+    if (!CopyCabinetSet(api, context, state.cabinetName)) {
         state.status = kExtractionCopyFailed;
         api.destroy(context);
         return 0;

@@ -24,6 +24,11 @@ struct ExtractionState {
     pages::CImageWindow* progressPage = nullptr;
     IUninstallLog* logOwner = nullptr;
     bool splitFiles = false;
+    // Where the library stands in a cabinet set: the cabinet it reads now
+    // and the next one that cabinet names (empty at the set's end).
+    struct SetWalk {
+        std::string current, announced, next, nextDisk;
+    } walk;
 };
 
 ExtractionState& Extraction();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace qx {
 
@@ -26,6 +27,7 @@ constexpr const char* kCabinetLibrary = "cabinet.dll";
 struct SetContext {
     std::uint64_t room = 0;
     int cabinets = 1;
+    std::map<std::string, int> attributes;  // by source path, where given
 };
 
 FNFCIALLOC(Allocate) { return std::malloc(cb); }
@@ -101,6 +103,9 @@ FNFCIGETOPENINFO(OpenSource) {
     }
     *pattribs = static_cast<USHORT>(data.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    const SetContext* set = static_cast<const SetContext*>(pv);
+    auto given = set->attributes.find(pszName);
+    if (given != set->attributes.end()) *pattribs = static_cast<USHORT>(given->second);
     return OpenFile(pszName, _O_RDONLY | _O_BINARY | _O_SEQUENTIAL, 0, err, pv);
 }
 
@@ -151,6 +156,8 @@ bool WriteWithFci(const std::vector<PayloadFile>& files, const std::filesystem::
     Copy(ccab.szDisk, sizeof ccab.szDisk, "DISK1");
     SetContext set;
     set.room = room;
+    for (const auto& f : files)
+        if (f.attributes >= 0) set.attributes[f.source.string()] = f.attributes;
     ERF erf = {};
     HFCI fci = api.create(&erf, FilePlaced, Allocate, Release, OpenFile, ReadFile, WriteFile, CloseFile, SeekFile,
                           DeleteTemp, TempName, &ccab, &set);

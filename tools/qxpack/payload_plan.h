@@ -26,6 +26,10 @@ inline constexpr const char* kPayloadFolder = "payload";
 struct PayloadFile {
     std::filesystem::path source;
     std::string name;  // the name it travels under
+    // The entry's attribute bits in a cabinet; -1 takes the source file's
+    // read-only, hidden, system and archive bits. Tests set others to see
+    // what setup keeps.
+    int attributes = -1;
 };
 
 struct PayloadPlan {
