@@ -20,11 +20,11 @@ cmake --build build/native -j2 --target qxpack
 
 demo="$root/build/demo"
 rm -rf "$demo"
-mkdir -p "$demo/plain/DiskImage1" "$demo/screens"
+mkdir -p "$demo/plain/payload" "$demo/screens"
 cp -r demo/package/. "$demo/plain/"
-# The uncompressed payload: the product and the texts its pages show.
-if [ -f "$out/trombela/trombela.exe" ]; then cp "$out/trombela/trombela.exe" "$demo/plain/DiskImage1/F0_trombela.exe"; fi
-cp demo/package/*.rtf "$demo/plain/DiskImage1/"
+# The payload: the product goes into file1.cab as data.inf's entry; the
+# licence and read-me texts that the script names travel in it too.
+if [ -f "$out/trombela/trombela.exe" ]; then cp "$out/trombela/trombela.exe" "$demo/plain/payload/trombela.exe"; fi
 build/native/tools/qxpack/qxpack "$demo/plain" "$demo/package"
 cp "$out/setup/setup.exe" "$demo/package/"
 echo "demo package: $demo/package"

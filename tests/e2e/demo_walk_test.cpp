@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace qx::e2e {
 namespace {
@@ -33,8 +34,17 @@ TEST(DemoPackage, WalksEveryPageToFinishWithScreenshots) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     std::string package = std::string(temp) + "qxe2e_demo_" + std::to_string(GetCurrentProcessId()) + "\\";
+    // The demo's plain folder with its payload: the product as built, or a
+    // stand-in where it has not been built.
+    const std::filesystem::path plain = std::string(temp) + "qxe2e_demo_plain_" + std::to_string(GetCurrentProcessId());
+    std::filesystem::remove_all(plain);
+    std::filesystem::copy(WinePath(QX_SOURCE_DIR) + "\\demo\\package", plain, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(plain / "payload");
+    const std::string built = WinePath(QX_BINARY_DIR) + "\\trombela\\trombela.exe";
+    if (!CopyFileA(built.c_str(), (plain / "payload" / "trombela.exe").string().c_str(), FALSE))
+        WriteFileBytes((plain / "payload" / "trombela.exe").string(), "stand-in for trombela.exe");
     PackageBuildOptions options;
-    options.inputFolder = WinePath(QX_SOURCE_DIR) + "\\demo\\package";
+    options.inputFolder = plain.string();
     options.outputFolder = package;
     std::string error;
     ASSERT_TRUE(BuildPackage(options, &error)) << error;

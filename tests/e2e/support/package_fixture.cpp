@@ -1,5 +1,6 @@
 #include "package_fixture.h"
 
+#include "tools/qxpack/file_list.h"
 #include "tools/qxpack/package_builder.h"
 
 #include <windows.h>
@@ -70,9 +71,27 @@ void EnsureParents(const std::string& root, const std::string& relative) {
     }
 }
 
+// Runs that look at other things than the payload still need one that setup
+// can unpack: every entry of the file list without a file of its own in the
+// plain package gets a small stand-in under payload\.
+void AddStandInPayload(PlainPackage& plain) {
+    std::vector<FileListEntry> list;
+    std::string error;
+    if (!ReadFileList(plain.dataInf, &list, &error)) return;  // the builder reports it
+    for (const auto& e : list) {
+        if (!e.NeedsPayload()) continue;
+        const std::string numbered = std::string("payload\\") + PayloadName(e);
+        const std::string plainName = "payload\\" + e.fileName;
+        if (plain.files.count(numbered) || plain.files.count(plainName)) continue;
+        plain.files[plainName] = "stand-in payload for " + e.sourceLine + "\r\n";
+    }
+}
+
 }  // namespace
 
-std::string BuildTestPackage(const std::string& name, const PlainPackage& plain) {
+std::string BuildTestPackage(const std::string& name, const PlainPackage& given) {
+    PlainPackage plain = given;
+    AddStandInPayload(plain);
     // The plain folder is what a package author hands to the builder.
     std::string source = FreshFolder(name + "_plain");
     WriteFileBytes(source + "setup.inf", plain.setupInf);
@@ -96,7 +115,7 @@ std::string MinimalSetupInf(const std::string& extraSections) {
     std::string text =
         "[APPINFO]\r\na1=Trombela\r\na2=2.0\r\na3={6F1C2A7E-3B4D-4E8A-9C21-7A5E0B9D4C13}\r\n"
         "a4=<ProgramFilesFolder>\\Morvaine\\Trombela\r\na19=Morvaine Software\r\nLanguage=English\r\n"
-        "[DIALOGLIST]\r\nTOTAL1=0\r\n[BUILDING]\r\nCURRENTBUILD=Disk Image\r\n"
+        "[DIALOGLIST]\r\nTOTAL1=0\r\n[BUILDING]\r\nCURRENTBUILD=Compressed\r\n"
         // Any system, processor, memory, screen and colours.
         "[SYSTEM]\r\nos0=Yes\r\nos1=Yes\r\nos2=Yes\r\nos3=Yes\r\nos4=Yes\r\nos5=Yes\r\nos6=Yes\r\nos7=Yes\r\n"
         "1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n";

@@ -19,7 +19,11 @@ struct PlainPackage {
     std::map<std::string, std::string> files;
 };
 
-// Builds the package and returns its folder (with trailing backslash).
+// Builds the package and returns its folder (with trailing backslash). Each
+// entry of the file list without a payload file in `files` (as
+// "payload\F<i>_<name>" or "payload\<name>") gets a small stand-in, so
+// setup can unpack the payload. The form follows BUILDING CURRENTBUILD:
+// MinimalSetupInf makes a compressed package (file1.cab).
 std::string BuildTestPackage(const std::string& name, const PlainPackage& plain);
 
 std::string ReadFileBytes(const std::string& path);

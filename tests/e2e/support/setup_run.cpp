@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace qx::e2e {
 
 std::set<std::string> WorkFolders() {
@@ -20,9 +22,9 @@ std::set<std::string> WorkFolders() {
     return found;
 }
 
-SetupRun::SetupRun(const std::string& packageFolder) {
+SetupRun::SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink) {
     foldersBefore_ = WorkFolders();
-    if (!monitor_.Start()) return;
+    if (!monitor_.Start(std::move(sink))) return;
     started_ = process_.Start(packageFolder + "setup.exe", packageFolder);
 }
 

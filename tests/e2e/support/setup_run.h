@@ -11,7 +11,9 @@ namespace qx::e2e {
 
 class SetupRun {
 public:
-    explicit SetupRun(const std::string& packageFolder);
+    // The sink, if any, sees each trace line on the monitor's thread while
+    // setup waits for its delivery (see TraceMonitor::Start).
+    explicit SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink = nullptr);
     ~SetupRun();
     bool Started() const { return started_; }
     ui::Process& Process() { return process_; }
