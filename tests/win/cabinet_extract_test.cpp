@@ -286,6 +286,12 @@ TEST_F(CabinetExtract, CabinetsMadeByTheNativeBuilderAreRead) {
     EXPECT_EQ(ReadBytes(work_ + "license.rtf"), "{\\rtf1 licence}");
 }
 
+TEST_F(CabinetExtract, AnEmptyCabinetExtractsNothing) {
+    cabbench::MakeCabinet(package_, {});
+    EXPECT_EQ(Extract(), 1);
+    EXPECT_TRUE(FilesIn(work_).empty());
+}
+
 TEST_F(CabinetExtract, AnEmptyCabinetFromTheNativeBuilderExtractsNothing) {
     std::string path = std::string("Z:") + QX_SOURCE_DIR + "/tests/fixtures/cabinets/gcab_empty.cab";
     for (char& c : path)
