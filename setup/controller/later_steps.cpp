@@ -15,10 +15,6 @@ void CMainFrame::ReadBillboards() {}
 bool CMainFrame::RunPageBehaviour(pages::CImageWindow&, const std::string& behaviour) {
     return behaviour == "IDC_BROWSE";
 }
-// The installation engine is not built yet: the run ends at once, as a run
-// with nothing to do would, and the flow goes on to the next page.
-void CMainFrame::RunEngine() {}
-
 // Without cabinet support there is nothing to extract when the package has no
 // cabinet; a package that has one cannot be unpacked yet, which must not pass
 // for success.
