@@ -39,13 +39,13 @@ struct Locked {
 
 // first.txt, locked.txt (already installed and held open), last.txt.
 Locked PackageWithALockedFile(const std::string& name, int lockedFlags) {
-    EnginePackage spec;
-    spec.name = name;
-    spec.dataInf = Entry("first.txt", "<InstallDir>") + Entry("locked.txt", "<InstallDir>", lockedFlags) +
+    EnginePackage pkg;
+    pkg.name = name;
+    pkg.dataInf = Entry("first.txt", "<InstallDir>") + Entry("locked.txt", "<InstallDir>", lockedFlags) +
                    Entry("last.txt", "<InstallDir>");
-    spec.payload = {{"F0_first.txt", "first"}, {"F1_locked.txt", "new locked"}, {"F2_last.txt", "last"}};
+    pkg.payload = {{"F0_first.txt", "first"}, {"F1_locked.txt", "new locked"}, {"F2_last.txt", "last"}};
     Locked l;
-    l.built = BuildEnginePackage(spec);
+    l.built = BuildEnginePackage(pkg);
     CleanUp(l.built);
     MakeFolders(l.built.installDir);
     WriteFileBytes(l.built.installDir + "locked.txt", "old locked");

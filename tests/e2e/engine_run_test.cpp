@@ -18,16 +18,16 @@ using Lines = std::vector<std::string>;
 const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed."};
 
 TEST(EngineRun, LogsEveryChangeInOrderShowsEveryPhaseAndRemovesTheWorkFolder) {
-    EnginePackage spec;
-    spec.name = "logorder";
-    spec.dataInf = Entry("app.exe", "<InstallDir>") + Entry("guide.txt", "<InstallDir>docs\\", 0, 0, "Help") +
+    EnginePackage pkg;
+    pkg.name = "logorder";
+    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("guide.txt", "<InstallDir>docs\\", 0, 0, "Help") +
                    Entry("rcsemptyfolder", "<InstallDir>cache\\") + Entry("state.cfg", "<InstallDir>", 64) +
                    Entry("tool.dll", "<InstallDir>bin\\");
-    spec.payload = {{"F0_app.exe", "app"},
+    pkg.payload = {{"F0_app.exe", "app"},
                     {"F1_guide.txt", "guide"},
                     {"F3_state.cfg", "state"},
                     {"F4_tool.dll", "tool"}};
-    const BuiltPackage built = BuildEnginePackage(spec);
+    const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     SetupRun run(built.folder);
     ASSERT_TRUE(run.Started());
@@ -85,12 +85,12 @@ TEST(EngineRun, TwoRunsInARowLeaveOnlyTheSecondRunsLog) {
 }
 
 TEST(EngineRun, PreviewShowsEveryPhaseButInstallsNothing) {
-    EnginePackage spec;
-    spec.name = "preview";
-    spec.appinfoExtra = "PREVIEW=255\r\n";
-    spec.dataInf = Entry("app.exe", "<InstallDir>") + Entry("guide.txt", "<InstallDir>docs\\");
-    spec.payload = {{"F0_app.exe", "app"}, {"F1_guide.txt", "guide"}};
-    const BuiltPackage built = BuildEnginePackage(spec);
+    EnginePackage pkg;
+    pkg.name = "preview";
+    pkg.appinfoExtra = "PREVIEW=255\r\n";
+    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("guide.txt", "<InstallDir>docs\\");
+    pkg.payload = {{"F0_app.exe", "app"}, {"F1_guide.txt", "guide"}};
+    const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     SetupRun run(built.folder);
     auto complete = WalkToComplete(run);
@@ -114,15 +114,15 @@ TEST(EngineRun, PreviewShowsEveryPhaseButInstallsNothing) {
 }
 
 TEST(EngineRun, ASilentPackageInstallsAndEndsByItself) {
-    EnginePackage spec;
-    spec.name = "silent";
+    EnginePackage pkg;
+    pkg.name = "silent";
     // The hidden progress page runs the installation; after it the next page
     // of the list shows while the program closes.
-    spec.pages = {"welcome.lcd", "complete.lcd"};
-    spec.buildingExtra = "2=Yes\r\n";
-    spec.dataInf = Entry("app.exe", "<InstallDir>");
-    spec.payload = {{"F0_app.exe", "silent app"}};
-    const BuiltPackage built = BuildEnginePackage(spec);
+    pkg.pages = {"welcome.lcd", "complete.lcd"};
+    pkg.buildingExtra = "2=Yes\r\n";
+    pkg.dataInf = Entry("app.exe", "<InstallDir>");
+    pkg.payload = {{"F0_app.exe", "silent app"}};
+    const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     SetupRun run(built.folder);
     auto code = run.Process().WaitForExit(milliseconds(60000));
@@ -135,11 +135,11 @@ TEST(EngineRun, ASilentPackageInstallsAndEndsByItself) {
 }
 
 TEST(EngineRun, AFileListBeyondItsLimitsIsRefusedWithAMessageAndInstallsNothing) {
-    EnginePackage spec;
-    spec.name = "badlist";
-    spec.dataInf = Entry("app.exe", "<InstallDir>") + Entry("far.txt", "<InstallDir>" + std::string(456, 'x') + "\\");
-    spec.payload = {{"F0_app.exe", "app"}};
-    const BuiltPackage built = BuildEnginePackage(spec);
+    EnginePackage pkg;
+    pkg.name = "badlist";
+    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("far.txt", "<InstallDir>" + std::string(456, 'x') + "\\");
+    pkg.payload = {{"F0_app.exe", "app"}};
+    const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     SetupRun run(built.folder);
     const DWORD pid = run.Process().Id();
@@ -219,15 +219,15 @@ std::vector<std::string> Words(const std::string& text) {
 
 TEST_P(EngineFileTable, InstallsExactlyTheExpectedFiles) {
     const TableCase& c = GetParam();
-    EnginePackage spec;
-    spec.name = std::string("table") + c.name;
-    spec.pages = {"welcome.lcd", "setuptype.lcd", "customsetup.lcd", "progress.lcd", "complete.lcd"};
+    EnginePackage pkg;
+    pkg.name = std::string("table") + c.name;
+    pkg.pages = {"welcome.lcd", "setuptype.lcd", "customsetup.lcd", "progress.lcd", "complete.lcd"};
     const char* names[] = {"all.txt", "vis.txt", "net.txt", "help.txt", "prog.txt", "keep.txt"};
-    spec.dataInf = Entry("all.txt", "<InstallDir>") + Entry("vis.txt", "<InstallDir>", 0, 256) +
+    pkg.dataInf = Entry("all.txt", "<InstallDir>") + Entry("vis.txt", "<InstallDir>", 0, 256) +
                    Entry("net.txt", "<InstallDir>", 0, 128) + Entry("help.txt", "<InstallDir>", 0, 0, "Help") +
                    Entry("prog.txt", "<InstallDir>", 0, 0, "Program Files") + Entry("keep.txt", "<InstallDir>", 32);
-    for (int i = 0; i < 6; ++i) spec.payload["F" + std::to_string(i) + "_" + names[i]] = std::string("new ") + names[i];
-    const BuiltPackage built = BuildEnginePackage(spec);
+    for (int i = 0; i < 6; ++i) pkg.payload["F" + std::to_string(i) + "_" + names[i]] = std::string("new ") + names[i];
+    const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     MakeFolders(built.installDir);
     WriteFileBytes(built.installDir + "keep.txt", "kept");

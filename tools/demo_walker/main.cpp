@@ -76,7 +76,22 @@ int main(int argc, char** argv) {
                 forward = b;
             }
         }
-        if (!forward || (page == lastPage && step > 0 && !IsWindow(page))) break;
+        if (!forward) {
+            // The progress page has no way forward: it moves on by itself
+            // once the installation is over.
+            const bool moved = WaitUntil(
+                [&] {
+                    if (!setup.Running()) return true;
+                    for (const auto& w : TopLevelWindows(setup.Id()))
+                        if (FindChild(w.hwnd, IsForwardButton)) return true;
+                    return false;
+                },
+                milliseconds(60000));
+            if (!moved || !setup.Running()) break;
+            Sleep(800);
+            continue;
+        }
+        if (page == lastPage && step > 0 && !IsWindow(page)) break;
         std::printf("pressing \"%s\"\n", forward->text.c_str());
         lastPage = page;
         ClickButton(forward->hwnd);

@@ -101,42 +101,42 @@ std::string Entry(const std::string& name, const std::string& folder, int flags,
            std::to_string(osBits) + "*0|" + feature + "\r\n";
 }
 
-BuiltPackage BuildEnginePackage(const EnginePackage& spec) {
+BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     BuiltPackage built;
-    built.productCode = spec.productCode.empty()
-                            ? "{QX-ENGINE-" + spec.name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+    built.productCode = pkg.productCode.empty()
+                            ? "{QX-ENGINE-" + pkg.name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
                                   std::to_string(GetTickCount()) + "}"
-                            : spec.productCode;
-    const std::string sub = "QxE2E\\" + spec.name + "_" + std::to_string(GetCurrentProcessId());
+                            : pkg.productCode;
+    const std::string sub = "QxE2E\\" + pkg.name + "_" + std::to_string(GetCurrentProcessId());
     built.installDir = ProgramFilesFolder() + "\\" + sub + "\\";
     built.logPath = WindowsFolder() + "\\Installer\\" + built.productCode + "\\uninstall.log";
-    std::string list = "TOTAL1=" + std::to_string(spec.pages.size());
-    for (std::size_t i = 0; i < spec.pages.size(); ++i)
-        list += "\r\nW" + std::to_string(i) + "=" + spec.pages[i];
+    std::string list = "TOTAL1=" + std::to_string(pkg.pages.size());
+    for (std::size_t i = 0; i < pkg.pages.size(); ++i)
+        list += "\r\nW" + std::to_string(i) + "=" + pkg.pages[i];
     const std::string inf =
         "[APPINFO]\r\na1=Trombela\r\na2=2.0\r\na3=" + built.productCode + "\r\na4=<ProgramFilesFolder>\\" + sub +
-        "\r\na19=Morvaine Software\r\nLanguage=English\r\n" + spec.appinfoExtra +
+        "\r\na19=Morvaine Software\r\nLanguage=English\r\n" + pkg.appinfoExtra +
         "[DIALOGLIST]\r\n" + list + "\r\n"
-        "[BUILDING]\r\nCURRENTBUILD=Disk Image\r\n" + spec.buildingExtra +
+        "[BUILDING]\r\nCURRENTBUILD=Disk Image\r\n" + pkg.buildingExtra +
         "[SYSTEM]\r\nos0=Yes\r\nos1=Yes\r\nos2=Yes\r\nos3=Yes\r\nos4=Yes\r\nos5=Yes\r\nos6=Yes\r\nos7=Yes\r\n"
         "1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n"
         "[SETUPTYPE]\r\nTOTAL=2\r\nFeatureName0=Program Files\r\nFeatureName1=Help\r\n"
         "[SETUPTYPEKEYS]\r\nTOTAL=1\r\n0=Setup Types\\Minimal\\Program Files\r\n"
         "[SETUPFEATURES]\r\nTOTAL=2\r\n0=Program Files\r\n1=Help\r\n";
-    PlainPackage plain{inf, spec.dataInf, {}};
+    PlainPackage plain{inf, pkg.dataInf, {}};
     plain.files["language.lan"] =
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
         "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n";
-    for (const auto& f : spec.payload) plain.files["DiskImage1\\" + f.first] = f.second;
+    for (const auto& f : pkg.payload) plain.files["DiskImage1\\" + f.first] = f.second;
     // A disk image needs its folder even when it carries no file.
-    if (spec.payload.empty()) plain.files["DiskImage1\\readme.txt"] = "first disk";
-    std::vector<std::string> pages = spec.pages;
+    if (pkg.payload.empty()) plain.files["DiskImage1\\readme.txt"] = "first disk";
+    std::vector<std::string> pages = pkg.pages;
     // The Complete page and, for silent runs, the hidden progress page are
     // shown outside the list too.
     pages.push_back("complete.lcd");
     pages.push_back("progress.lcd");
     for (const auto& page : pages) plain.files["theme\\" + page] = Layout(page);
-    built.folder = BuildTestPackage(spec.name, plain);
+    built.folder = BuildTestPackage(pkg.name, plain);
     return built;
 }
 

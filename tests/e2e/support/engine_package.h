@@ -33,7 +33,7 @@ struct BuiltPackage {
 // Installs below <ProgramFilesFolder>\QxE2E\<name>_<pid>; the Complete page's
 // status text reads "Setup completed" unless the language file's error text
 // replaces it.
-BuiltPackage BuildEnginePackage(const EnginePackage& spec);
+BuiltPackage BuildEnginePackage(const EnginePackage& pkg);
 // Removes the installation folder and the log's folder of the package.
 void CleanUp(const BuiltPackage& built);
 
