@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 namespace qx::e2e {
 namespace {
 
@@ -171,6 +173,78 @@ TEST(EngineRun, AFileListBeyondItsLimitsIsRefusedWithAMessageAndInstallsNothing)
     const auto texts = run.Monitor().Texts();
     EXPECT_EQ(CountOf(texts, "Please Wait, Copying Files..."), 0);
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is still removed";
+    CleanUp(built);
+}
+
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH] = "";
+    return SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE) ? path : "";
+}
+
+std::string MachineText(const char* key, const char* name) {
+    char value[MAX_PATH] = "";
+    DWORD size = sizeof value;
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return {};
+    RegQueryValueExA(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(h);
+    return value;
+}
+
+// A text file with flag 256 is expanded on its way: every token the engine
+// knows, each from the value the controller handed over.
+TEST(EngineRun, ExpandsEveryTokenInAFileFromTheControllersValues) {
+    const std::vector<std::pair<std::string, std::string>> tokens = [] {
+        char system[MAX_PATH] = "", temp[MAX_PATH] = "", user[256] = "";
+        GetSystemDirectoryA(system, MAX_PATH);
+        GetTempPathA(MAX_PATH, temp);
+        DWORD userSize = sizeof user;
+        GetUserNameA(user, &userSize);
+        const std::string windows = WindowsFolder();
+        std::string tempFolder = temp;
+        if (tempFolder.back() != '\\') tempFolder += '\\';
+        return std::vector<std::pair<std::string, std::string>>{
+            {"<ProgramFilesFolder>", ProgramFilesFolder()},
+            {"<SystemFolder>", std::string(system) + "\\"},
+            {"<WindowsFolder>", windows},
+            {"<CommonFilesFolder>", MachineText("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "CommonFilesDir")},
+            {"<WindowsVolume>", windows.substr(0, 2)},
+            {"<FavoritesFolder>", ShellFolder(CSIDL_COMMON_FAVORITES)},
+            {"<PersonalFolder>", ShellFolder(CSIDL_PERSONAL)},
+            {"<MyPicturesFolder>", ShellFolder(CSIDL_COMMON_PICTURES)},
+            {"<TempFolder>", tempFolder},
+            {"<SendToFolder>", ShellFolder(CSIDL_SENDTO)},
+            {"<FontsFolder>", ShellFolder(CSIDL_FONTS)},
+            {"<AppDataFolder>", ShellFolder(CSIDL_COMMON_APPDATA)},
+            {"<ProductName>", "Trombela"},
+            {"<UserName>", user},
+            {"<CompanyName>", MachineText("Software\\Microsoft\\Windows NT\\CurrentVersion", "RegisteredOrganization")},
+            {"<Publisher>", "Morvaine Software"},
+            {"<ProductVersion>", "2.0"},
+        };
+    }();
+    std::string content, expectedTail;
+    for (const auto& t : tokens) {
+        content += t.first + "\r\n";
+        expectedTail += t.second + "\r\n";
+    }
+    content += "<InstallDir>|<Install Dir>|<ProductCode>|<CurrentDrive>|<CurrentDirectory>";
+    EnginePackage pkg;
+    pkg.name = "tokens";
+    pkg.dataInf = Entry("paths.ini", "<InstallDir>", 256);
+    pkg.payload = {{"F0_paths.ini", content}};
+    const BuiltPackage built = BuildEnginePackage(pkg);
+    CleanUp(built);
+    SetupRun run(built.folder);
+    auto complete = WalkToComplete(run);
+    ASSERT_TRUE(complete);
+    const std::string expected = expectedTail + built.installDir + "|" + built.installDir + "|" + built.productCode +
+                                 "|" + built.folder.substr(0, 3) + "|" + built.folder;
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "paths.ini"), expected);
+    // The payload on the disk image is not touched.
+    EXPECT_EQ(ReadFileOrEmpty(built.folder + "DiskImage1\\F0_paths.ini"), content);
+    ASSERT_TRUE(Press(*complete, "Finish"));
+    EXPECT_TRUE(run.Process().WaitForExit(milliseconds(15000)));
     CleanUp(built);
 }
 
