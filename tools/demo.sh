@@ -49,3 +49,5 @@ for bmp in "$demo"/screens/*.bmp; do
 done
 echo "screenshots of the pages passed: $demo/screens/"
 ls "$demo/screens"
+echo "installed in the Wine prefix: $WINEPREFIX/drive_c/Program Files/Morvaine/Trombela/"
+ls "$WINEPREFIX/drive_c/Program Files/Morvaine/Trombela/" 2>/dev/null || echo "(nothing installed)"

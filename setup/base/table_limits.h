@@ -19,4 +19,25 @@ constexpr int kMaxLanguageControls = 100;
 // cabinets name each other in a ring ends there.
 constexpr int kMaxCabinetsInSet = 999;
 
+// The file list (data.inf). Each text of an entry (the source line, its
+// file-name part, the destination folder and the feature name) held 455
+// characters; the directory table of the product's folders held 1600 paths.
+// A list that goes beyond either is refused as a whole before anything is
+// installed, since a cut path would install to the wrong place.
+constexpr int kMaxFileEntryText = 455;
+constexpr int kMaxDirectories = 1600;
+// Far beyond any product; they only keep a damaged list from taking all memory.
+constexpr int kMaxFileListEntries = 100000;
+constexpr long long kMaxFileListBytes = 64LL * 1024 * 1024;
+
+// Folder creation tries at most this many CreateDirectory calls, on paths of
+// at most this many characters.
+constexpr int kMaxFolderCreationAttempts = 10;
+constexpr int kMaxFolderPath = 259;
+
+// An expansion of path variables never makes a text longer than this; a value
+// that would is left unexpanded. Text files whose content is expanded are
+// bounded by the same size.
+constexpr long long kMaxExpandedText = 16LL * 1024 * 1024;
+
 }  // namespace qx

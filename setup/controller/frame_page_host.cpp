@@ -4,6 +4,7 @@
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
+#include "setup/engine/qx_engine.h"
 #include "setup/pages/page_window.h"
 
 namespace qx {
@@ -38,7 +39,11 @@ void FramePageHost::OnPageCommand(int windowId, int listPosition, int code, cons
 
 int FramePageHost::StartInstallation() { return frame_.StartInstallation(); }
 
-void FramePageHost::SetCancelRequested() { g_CancelRequested = 1; }
+void FramePageHost::SetCancelRequested() {
+    g_CancelRequested = 1;
+    // During a run the process ends only once the engine has stopped cleanly.
+    StopInstallationForCancel();
+}
 
 void FramePageHost::SetRunFinished() { g_RunFinished = kFlagOn; }
 

@@ -15,8 +15,5 @@ void CMainFrame::ReadBillboards() {}
 bool CMainFrame::RunPageBehaviour(pages::CImageWindow&, const std::string& behaviour) {
     return behaviour == "IDC_BROWSE";
 }
-// The installation engine is not built yet: the run ends at once, as a run
-// with nothing to do would, and the flow goes on to the next page.
-void CMainFrame::RunEngine() {}
 
 }  // namespace qx

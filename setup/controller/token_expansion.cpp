@@ -2,15 +2,6 @@
 
 namespace qx {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
-
 std::string ExpandTokens(const std::string& text, const TokenValues& v, const ScriptVariables& variables) {
     // Square brackets are accepted as angle brackets only in texts that already
     // hold an angle bracket, so plain texts with brackets keep them.

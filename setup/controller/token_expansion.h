@@ -1,5 +1,7 @@
 // The controller's expansion of path variables in script values and captions.
 #pragma once
+#include "setup/base/text_replace.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +36,6 @@ struct TokenValues {
 
 using ScriptVariables = std::vector<std::pair<std::string, std::string>>;
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
 std::string ExpandTokens(const std::string& text, const TokenValues& values, const ScriptVariables& variables);
 
 }  // namespace qx

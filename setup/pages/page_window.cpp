@@ -148,6 +148,22 @@ void CImageWindow::SetProgressText(const std::string& text, int which) {
     }
 }
 
+void CImageWindow::ShowDownloadBar() {
+    HWND bar = ControlHandle(FindControlByIdName("IDC_DOWNLOADPROGRESS"));
+    if (!bar) return;
+    SendMessageA(bar, PBM_SETRANGE32, 0, 100);
+    // The asynchronous form hands the change to the page's own thread.
+    ShowWindowAsync(bar, SW_SHOW);
+}
+
+void CImageWindow::HideDownloadBar() {
+    HWND bar = ControlHandle(FindControlByIdName("IDC_DOWNLOADPROGRESS"));
+    if (!bar) return;
+    ShowWindowAsync(bar, SW_HIDE);
+    SendMessageA(bar, PBM_SETRANGE32, 0, 100);
+    SendMessageA(bar, PBM_SETPOS, 0, 0);
+}
+
 void CImageWindow::UseProgressControls(const std::string& bar, const std::string& firstText,
                                        const std::string& secondText) {
     progressBar_ = FindControlByIdName(bar);

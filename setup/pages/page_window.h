@@ -56,6 +56,10 @@ public:
     void SetProgressPosition(int value);
     void SetProgressRange(int upper);
     void SetProgressText(const std::string& text, int which);  // which: 0 first, 1 second
+    // The download bar IDC_DOWNLOADPROGRESS: shown with the range 0 to 100
+    // before a download, hidden and emptied after it. Safe from any thread.
+    void ShowDownloadBar();
+    void HideDownloadBar();
     // The page behaviours choose the bar and texts by id name; missing names
     // leave no bar or text.
     void UseProgressControls(const std::string& bar, const std::string& firstText, const std::string& secondText);

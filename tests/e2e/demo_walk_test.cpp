@@ -1,8 +1,10 @@
-// The bundled demo package, built by the package builder from the repository
-// and walked page by page through setup.exe's real windows to Finish; every
-// page is kept as a screenshot for a person to look at.
-#include "support/package_fixture.h"
-#include "support/setup_run.h"
+// The bundled demo package, built as tools/demo.sh builds it (the envelope
+// program on the first disk of a disk image) and walked page by page through
+// setup.exe's real windows to Finish; every page is kept as a screenshot. The
+// walk installs the program for real: its files and folders under Program
+// Files, the uninstall log, and Launch on the Complete page starts the
+// installed program in its own folder.
+#include "support/engine_package.h"
 
 #include "tools/qxpack/package_builder.h"
 
@@ -15,6 +17,9 @@ namespace qx::e2e {
 namespace {
 
 using std::chrono::milliseconds;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kDemoCode = "{6F1C2A7E-3B4D-4E8A-9C21-7A5E0B9D4C13}";
 
 std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis) {
     for (const auto& w : ui::TopLevelWindows(pid))
@@ -30,27 +35,78 @@ std::optional<ui::WindowInfo> ForwardButton(HWND page) {
     return std::nullopt;
 }
 
-TEST(DemoPackage, WalksEveryPageToFinishWithScreenshots) {
+void CopyTree(const std::string& from, const std::string& to) {
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((from + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(from + name + "\\", to + name + "\\");
+        else CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+// The installed program's window, found by its class in any process.
+HWND FindTrombelaWindow() {
+    HWND found = FindWindowA("Tkoperta_f", nullptr);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+// Ends the program the walk started, by its process, whatever the test's
+// outcome: the program closes only through its own button and question.
+struct CloseTrombelaAtEnd {
+    ~CloseTrombelaAtEnd() {
+        for (int i = 0; i < 5; ++i) {
+            HWND w = FindWindowA("Tkoperta_f", nullptr);
+            if (!w) return;
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            if (!process) return;
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+};
+
+TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    std::string package = std::string(temp) + "qxe2e_demo_" + std::to_string(GetCurrentProcessId()) + "\\";
-    // The demo's plain folder with its payload: the product as built, or a
-    // stand-in where it has not been built.
-    const std::filesystem::path plain = std::string(temp) + "qxe2e_demo_plain_" + std::to_string(GetCurrentProcessId());
-    std::filesystem::remove_all(plain);
-    std::filesystem::copy(WinePath(QX_SOURCE_DIR) + "\\demo\\package", plain, std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(plain / "payload");
-    const std::string built = WinePath(QX_BINARY_DIR) + "\\trombela\\trombela.exe";
-    if (!CopyFileA(built.c_str(), (plain / "payload" / "trombela.exe").string().c_str(), FALSE))
-        WriteFileBytes((plain / "payload" / "trombela.exe").string(), "stand-in for trombela.exe");
+    const std::string tag = std::to_string(GetCurrentProcessId());
+    const std::string plain = std::string(temp) + "qxe2e_demoplain_" + tag + "\\";
+    const std::string package = std::string(temp) + "qxe2e_demo_" + tag + "\\";
+    RemoveFolderTree(plain);
+    RemoveFolderTree(package);
+    const std::string source = WinePath(QX_SOURCE_DIR) + "\\demo\\package\\";
+    CopyTree(source, plain);
+    // The payload as the demo lays it out: the program goes into file1.cab as
+    // the file list's entry; the licence and read-me texts travel with it.
+    const std::string program = WinePath(QX_BINARY_DIR) + "\\trombela\\trombela.exe";
+    const std::string programBytes = ReadFileBytes(program);
+    ASSERT_FALSE(programBytes.empty()) << program;
+    CreateDirectoryA((plain + "payload").c_str(), nullptr);
+    WriteFileBytes(plain + "payload\\trombela.exe", programBytes);
     PackageBuildOptions options;
-    options.inputFolder = plain.string();
+    options.inputFolder = plain;
     options.outputFolder = package;
     std::string error;
     ASSERT_TRUE(BuildPackage(options, &error)) << error;
     ASSERT_TRUE(CopyFileA(SetupExePath().c_str(), (package + "setup.exe").c_str(), FALSE));
 
+    const std::string installDir = ProgramFilesFolder() + "\\Morvaine\\Trombela\\";
+    const std::string logPath = WindowsFolder() + "\\Installer\\" + kDemoCode + "\\uninstall.log";
+    CloseTrombelaAtEnd closer;
+    RemoveFolderTree(installDir);
+    DeleteFileA(logPath.c_str());
+
     const std::string shots = ArtifactFolder("demo");
+    // Pictures of an earlier walk must not pass for this one's.
+    RemoveFolderTree(shots);
+    CreateDirectoryA(shots.c_str(), nullptr);
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
     HWND last = nullptr;
@@ -74,11 +130,18 @@ TEST(DemoPackage, WalksEveryPageToFinishWithScreenshots) {
             ui::ClickButton(accept->hwnd);
         auto forward = ForwardButton(page->hwnd);
         if (!forward) {
-            ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindowVisible(page->hwnd); }, milliseconds(15000)))
+            ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindowVisible(page->hwnd); }, milliseconds(30000)))
                 << "page " << pages << " has no way forward and stays";
             continue;
         }
         finished = forward->text == "&Finish";
+        if (finished) {
+            // The run succeeded, so the Complete page offers the launch, ticked.
+            auto launch = ui::FindChild(page->hwnd, [](const ui::WindowInfo& w) {
+                return w.className == "Button" && w.visible && w.text == "Launch the program";
+            });
+            EXPECT_TRUE(launch) << "the launch box shows after a run that succeeded";
+        }
         ui::ClickButton(forward->hwnd);
     }
     EXPECT_TRUE(finished);
@@ -88,6 +151,25 @@ TEST(DemoPackage, WalksEveryPageToFinishWithScreenshots) {
     auto code = run.Process().WaitForExit(milliseconds(15000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);
+
+    // Installed for real.
+    EXPECT_EQ(ReadFileBytes(installDir + "trombela.exe"), programBytes);
+    for (const char* folder : {"Admini", "FONT"})
+        EXPECT_NE(GetFileAttributesA((installDir + folder).c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+    EXPECT_EQ(CrLfLines(ReadFileBytes(logPath)),
+              (Lines{"TOTALFILE=3", "DIR=" + installDir, "DIR=" + installDir, "DIR=" + installDir + "Admini",
+                     "DIR=" + installDir + "FONT", "FILE=" + installDir + "trombela.exe"}));
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is gone";
+
+    // Launch: the installed program runs in its own folder, where it keeps
+    // its settings.
+    HWND trombela = nullptr;
+    ASSERT_TRUE(ui::WaitUntil([&] { return (trombela = FindTrombelaWindow()) != nullptr; }, milliseconds(30000)))
+        << "Finish starts the installed program";
+    EXPECT_TRUE(ui::WaitUntil([&] { return FileExists(installDir + "Admini\\siec.dat"); }, milliseconds(15000)))
+        << "the program that runs is the one in " << installDir;
+    ui::WaitUntil([] { return false; }, milliseconds(1500));  // let it paint
+    ui::SaveWindowImage(GetDesktopWindow(), shots + "trombela-launched.bmp");
 }
 
 }  // namespace

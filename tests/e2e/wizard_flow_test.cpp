@@ -23,6 +23,7 @@ std::string FlowPackage(const std::string& name, const std::vector<std::string>&
     std::string inf = MinimalSetupInf(extraSections);
     inf.replace(inf.find("TOTAL1=0"), 8, list);
     PlainPackage plain{inf, MinimalDataInf(), {}};
+    AddMinimalPayload(plain);
     std::vector<std::string> all = pages;
     all.push_back("complete.lcd");
     for (const auto& page : all) {
@@ -114,7 +115,7 @@ TEST(WizardFlow, ProgressRunsThenCompleteAndFinishEndsInOrder) {
     auto page = WaitForPage(run.Process().Id(), "welcome");
     ASSERT_TRUE(page);
     ASSERT_TRUE(Press(*page, "Next >"));
-    // The progress page starts the (empty) run by itself and the flow moves on.
+    // The progress page starts the run by itself and the flow moves on.
     ASSERT_TRUE(page = WaitForPage(run.Process().Id(), "complete", page->hwnd));
     auto texts = run.Monitor().Texts();
     for (const char* t : {"f1", "f2", "f3", "f4", "f5"}) EXPECT_EQ(CountOf(texts, t), 1) << t;

@@ -1,7 +1,8 @@
 // demo_walker PACKAGE_FOLDER SCREENS_FOLDER: opens setup.exe in the package
 // folder, and for every page it reaches saves a screenshot and presses the
 // page's forward button (Next, Install, Finish), until setup ends or no page
-// moves on. Made for machines without a person at the screen.
+// moves on; then a picture of the program it installed and launched. Made for
+// machines without a person at the screen.
 #include "tools/trace_monitor/trace_monitor.h"
 #include "tools/ui_driver/ui_driver.h"
 
@@ -75,7 +76,22 @@ int main(int argc, char** argv) {
                 forward = b;
             }
         }
-        if (!forward || (page == lastPage && step > 0 && !IsWindow(page))) break;
+        if (!forward) {
+            // The progress page has no way forward: it moves on by itself
+            // once the installation is over.
+            const bool moved = WaitUntil(
+                [&] {
+                    if (!setup.Running()) return true;
+                    for (const auto& w : TopLevelWindows(setup.Id()))
+                        if (FindChild(w.hwnd, IsForwardButton)) return true;
+                    return false;
+                },
+                milliseconds(60000));
+            if (!moved || !setup.Running()) break;
+            Sleep(800);
+            continue;
+        }
+        if (page == lastPage && step > 0 && !IsWindow(page)) break;
         std::printf("pressing \"%s\"\n", forward->text.c_str());
         lastPage = page;
         ClickButton(forward->hwnd);
@@ -89,6 +105,26 @@ int main(int argc, char** argv) {
     if (setup.Running()) {
         std::printf("setup is still running: ending it\n");
         setup.Kill();
+    }
+    // Finish with "Launch the program" ticked starts the installed program:
+    // one more picture of it, then it is ended again.
+    HWND product = nullptr;
+    WaitUntil([&] { return (product = FindWindowA("Tkoperta_f", nullptr)) != nullptr; }, milliseconds(20000));
+    if (product) {
+        Sleep(1500);
+        std::string path = ScreenPath(screens, ++shot, "installed_trombela");
+        if (SaveWindowImage(GetDesktopWindow(), path)) std::printf("screenshot: %s\n", path.c_str());
+        // It closes only through its own button and question: the walk ends
+        // the process it caused to start.
+        DWORD pid = 0;
+        GetWindowThreadProcessId(product, &pid);
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    } else {
+        std::printf("the installed program did not start\n");
     }
     std::printf("trace lines received: %zu\n", monitor.Records().size());
     return 0;

@@ -1,0 +1,21 @@
+// The uninstall log writer. The maintenance program reads the file line by
+// line, so every line is complete when the call returns.
+#include "setup/engine/qx_engine.h"
+
+namespace qx {
+
+void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
+    // Opened and closed for every line, with no sharing: a run that stops at
+    // any point leaves a log that holds every change made up to there.
+    unique_file_handle file(CreateFileA(m_LogPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return;
+    if (SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return;
+    // The texts end at a NUL, as they would in a formatted line.
+    std::string line = std::string(key.c_str()) + "=" + value.c_str() + "\r\n";
+    DWORD written = 0;
+    WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+}  // namespace qx

@@ -1,0 +1,146 @@
+// Installing one file: the copy with its Retry / Ignore / Cancel box, fonts,
+// self-registration and the expansion of path variables inside text files.
+#include "setup/base/table_limits.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/error_setup.h"
+#include "setup/dialogs/trace.h"
+#include "setup/engine/qx_engine.h"
+
+namespace qx {
+
+namespace {
+
+std::string FolderPart(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The box runs modally on the worker thread. It has no owner: an owner window
+// of the user-interface thread would tie the two threads' input together.
+int AskAboutFailedCopy(const std::string& message, bool onlyCancel) {
+    CErrorSetup box;
+    box.m_Mode = onlyCancel ? 255 : 0;
+    box.m_Message = message;
+    box.DoModal(nullptr);
+    return box.m_Result;
+}
+
+}  // namespace
+
+int CQXEngine::CopyOneFile(const std::string& source, const std::string& destination, bool critical) {
+    for (;;) {
+        const DWORD attributes = GetFileAttributesA(destination.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+        // The system's copy moves the data in large blocks and keeps the
+        // source's times; nothing here grows with the payload.
+        const BOOL copied = CopyFileA(source.c_str(), destination.c_str(), FALSE);
+        if (destination.find("Fonts") != std::string::npos) {
+            // A font is put into the font table from a copy under its own
+            // name beside the source; whatever fails here is not reported.
+            const std::string fontCopy = FolderPart(source) + NamePart(destination);
+            CopyFileA(source.c_str(), fontCopy.c_str(), FALSE);
+            if (FileExists(fontCopy)) {
+                AddFontResourceA(fontCopy.c_str());
+                DWORD_PTR ignored = 0;
+                SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+                RegisterFont(destination);
+            }
+            return 1;
+        }
+        if (copied) return 1;
+        if (critical) {
+            AskAboutFailedCopy("Quendrix will abort installation, the file:\r\n" + destination +
+                                   "\r\nCan't be installed.",
+                               true);
+            RemoveTemporaryFiles();
+            g_RunFinished = kFlagOn;
+            return 0;
+        }
+        switch (AskAboutFailedCopy("Quendrix can't copy the file:\r\n" + destination + "\r\nWhat you would like to do ?",
+                                   false)) {
+        case kRetry:
+            continue;
+        case kIgnore:
+            return 1;
+        case kCancel:
+            RemoveTemporaryFiles();
+            g_RunFinished = kFlagOn;
+            return 0;
+        default:
+            return 1;
+        }
+    }
+}
+
+void CQXEngine::RegisterServer(const std::string& path) {
+    std::string command = "regsvr32.exe /s \"" + path + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process = {};
+    // Not waited for: the library registers itself while the run goes on.
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | CREATE_DEFAULT_ERROR_MODE,
+                        nullptr, nullptr, &startup, &process))
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+void CQXEngine::RegisterFont(const std::string& path) {
+    HKEY raw = nullptr;
+    // Opened, never created: a system without the key keeps no font list there.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0, KEY_SET_VALUE,
+                      &raw) != ERROR_SUCCESS)
+        return;
+    unique_hkey key(raw);
+    const std::string name = NamePart(path);
+    RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                   static_cast<DWORD>(name.size() + 1));
+}
+
+std::string CQXEngine::ExpandFileContent(const std::string& path) {
+    // A source that cannot be read is handed back as it is, so the copy
+    // fails where the user sees it instead of installing an empty file.
+    unique_file_handle in(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!in) return path;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(in.get(), &size)) return path;
+    if (size.QuadPart > kMaxExpandedText) {
+        Trace("too large to expand, copied as it is: " + path);
+        return path;
+    }
+    std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!text.empty() && (!ReadFile(in.get(), &text[0], static_cast<DWORD>(text.size()), &got, nullptr) ||
+                          got != text.size()))
+        return path;
+    in.reset();
+    const std::string expanded = ExpandPath(text);
+    // The expanded copy goes to the work folder, which is always writable and
+    // removed after the run; for a payload in the work folder that is the
+    // source's own folder. A disk-image medium may be read-only.
+    const std::string target =
+        Value(kValueTempFolder) + Value(kValueWorkFolderName) + "\\" + NamePart(path) + "2";
+    unique_file_handle out(
+        CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out) return target;
+    DWORD written = 0;
+    const bool ok = expanded.empty() || (WriteFile(out.get(), expanded.data(), static_cast<DWORD>(expanded.size()),
+                                                   &written, nullptr) &&
+                                         written == expanded.size());
+    out.reset();
+    // A copy that could not be written whole is removed: the copy of a
+    // missing source then fails visibly instead of installing half a file.
+    if (!ok) DeleteFileA(target.c_str());
+    return target;
+}
+
+}  // namespace qx

@@ -1,0 +1,141 @@
+// Reading the file list and walking it: which entries are copied, which are
+// only recorded, and what every installed file gets afterwards.
+#include "setup/base/table_limits.h"
+#include "setup/base/text_replace.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/trace.h"
+#include "setup/controller/feature_table.h"
+#include "setup/engine/file_rules.h"
+#include "setup/engine/qx_engine.h"
+
+namespace qx {
+
+namespace {
+
+// The whole file, or false when it cannot be opened, read, or is larger than
+// any file list may be.
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& tooLarge) {
+    tooLarge = false;
+    unique_file_handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return false;
+    if (size.QuadPart > kMaxFileListBytes) {
+        tooLarge = true;
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty() && (!ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+                           got != bytes.size()))
+        return false;
+    return true;
+}
+
+void ApplyAttributes(const std::string& path, const FileFlags& flags) {
+    const DWORD current = GetFileAttributesA(path.c_str());
+    if (current == INVALID_FILE_ATTRIBUTES) return;
+    DWORD wanted = current;
+    if (flags.readOnly) wanted |= FILE_ATTRIBUTE_READONLY;
+    else wanted &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    // Hidden and system are only ever added.
+    if (flags.hidden) wanted |= FILE_ATTRIBUTE_HIDDEN;
+    if (flags.system) wanted |= FILE_ATTRIBUTE_SYSTEM;
+    if (wanted != current) SetFileAttributesA(path.c_str(), wanted);
+}
+
+}  // namespace
+
+int CQXEngine::LoadFileData() {
+    m_FileListProblem.clear();
+    const std::string path = Value(kValueTempFolder) + Value(kValueWorkFolderName) + "\\data.inf";
+    std::string bytes;
+    bool tooLarge = false;
+    if (!ReadWholeFile(path, bytes, tooLarge)) {
+        if (tooLarge) m_FileListProblem = "the file list is larger than the installer can read";
+        return 0;
+    }
+    m_FileCount = 0;
+    // The whole list is checked before any folder is made, so a list the
+    // installer cannot hold installs nothing at all.
+    FileList list = ParseFileList(bytes);
+    m_Directories.Clear();
+    if (list.status != FileListStatus::kOk ||
+        !FillDirectoryTable(list.entries, m_Directories, &list.problem)) {
+        m_FileListProblem = list.problem;
+        m_Directories.Clear();
+        Trace("file list refused: " + m_FileListProblem);
+        return 0;
+    }
+    m_Files = std::move(list.entries);
+    m_FileCount = static_cast<int>(m_Files.size());
+
+    SetStatus("Creating directories...");
+    CreateFolderPath(m_InstallerFolder);
+    CreateFolderPath(Value(kValueInstallDir));
+    WriteLog("TOTALFILE", std::to_string(m_FileCount));
+    WriteLog("DIR", Value(kValueInstallDir));
+    for (const std::string& folder : m_Directories.Paths()) {
+        std::string expanded = folder;
+        ReplaceAll(expanded, "Destination Computer\\", "");
+        expanded = ExpandPath(expanded);
+        CreateFolderPath(expanded);
+        WriteLog("DIR", expanded);
+    }
+    return 1;
+}
+
+std::string CQXEngine::DownloadDestination(const std::string& sourceLine, const std::string& folder) const {
+    std::string destination = ExpandPath(folder + WebFileName(WebAddress(sourceLine)));
+    ReplaceAll(destination, "Destination Computer\\", "");
+    return destination;
+}
+
+int CQXEngine::InstallFiles() {
+    const std::string minimalList = g_MinimalFeatureList;
+    for (int i = 0; i < static_cast<int>(m_Files.size()); ++i) {
+        const FileEntry& entry = m_Files[static_cast<std::size_t>(i)];
+        SetProgressPosition(i);
+        const bool web = IsWebSource(entry.sourceLine);
+        // A web file lands where the download puts it, so that is the path
+        // recorded and given its attributes; the list's file-name part of an
+        // address would be no path at all.
+        const std::string destination =
+            web ? DownloadDestination(entry.sourceLine, entry.folder) : ExpandPath(DestinationText(entry));
+
+        EntryFacts facts;
+        facts.destination = destination;
+        facts.osName = m_OsName;
+        facts.cancelled = g_CancelRequested != 0;
+        facts.minimal = g_MinimalSetup == kFlagOn;
+        facts.minimalFeatureList = minimalList;
+        facts.destinationExists = [&destination] { return FileExists(destination); };
+        facts.featureState = [](const std::string& name) {
+            const FeatureEntry* f = FindFeature(name);
+            return f ? f->state : -1;
+        };
+
+        const EntryAction action = DecideEntry(entry, facts);
+        if (action == EntryAction::kNext) continue;
+        if (action == EntryAction::kStop) return 0;
+        const FileFlags flags = DecodeFileFlags(entry.flags);
+        if (action == EntryAction::kCopy) {
+            int result;
+            if (web) {
+                result = DownloadFile(entry.sourceLine, entry.folder);
+            } else {
+                std::string source = PayloadPath(m_SourceFolder, i, entry.fileName);
+                if (flags.expandContent) source = ExpandFileContent(source);
+                result = CopyOneFile(source, destination, flags.critical);
+            }
+            if (result == 0) return 0;
+        }
+        if (!flags.notLogged) WriteLog("FILE", destination);
+        if (flags.registerServer) RegisterServer(destination);
+        ApplyAttributes(destination, flags);
+    }
+    return 1;
+}
+
+}  // namespace qx

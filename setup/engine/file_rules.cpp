@@ -1,0 +1,72 @@
+#include "setup/engine/file_rules.h"
+
+#include "setup/base/text_replace.h"
+
+namespace qx {
+
+FileFlags DecodeFileFlags(int bits) {
+    FileFlags f;
+    f.readOnly = (bits & (kFileReadOnly1 | kFileReadOnly2)) != 0;
+    f.hidden = (bits & kFileHidden) != 0;
+    f.system = (bits & kFileSystem) != 0;
+    f.critical = (bits & kFileCritical) != 0;
+    f.keepExisting = (bits & kFileKeepExisting) != 0;
+    f.notLogged = (bits & kFileNotLogged) != 0;
+    f.registerServer = (bits & kFileRegister) != 0;
+    f.expandContent = (bits & kFileExpandContent) != 0;
+    return f;
+}
+
+bool OsBitsPass(int osBits, const std::string& osName) {
+    if (osBits == 0 || osBits == 255) return true;
+    struct BitName {
+        int bit;
+        const char* name;
+    };
+    static const BitName kBits[] = {{256, "VIS"}, {128, "NET"}, {64, "XP"},  {32, "2000"}, {16, "NT4"},
+                                    {8, "ME"},    {4, "98SE"},  {2, "98"},   {1, nullptr}};
+    for (const BitName& b : kBits) {
+        if (!(osBits & b.bit)) continue;
+        if (!b.name || osName == b.name) return true;
+    }
+    return false;
+}
+
+bool FeaturePasses(const std::string& feature, const FeatureStateLookup& lookup) {
+    if (feature.empty()) return true;
+    std::string name = feature;
+    ReplaceAll(name, "|", "");
+    const int state = lookup ? lookup(name) : -1;
+    return state < 0 || state == 0;
+}
+
+bool MinimalPasses(const std::string& feature, bool minimal, const std::string& minimalFeatureList) {
+    if (!minimal) return true;
+    std::string list = minimalFeatureList;
+    ReplaceAll(list, ";", "");
+    return feature.find(list) != std::string::npos;
+}
+
+bool IsWebSource(const std::string& sourceLine) {
+    return sourceLine.find("http://") != std::string::npos || sourceLine.find("ftp://") != std::string::npos;
+}
+
+std::string WebAddress(const std::string& sourceLine) { return sourceLine.substr(0, sourceLine.find('{')); }
+
+std::string WebFileName(const std::string& address) {
+    const std::size_t slash = address.rfind('/');
+    return slash == std::string::npos ? address : address.substr(slash + 1);
+}
+
+EntryAction DecideEntry(const FileEntry& entry, const EntryFacts& facts) {
+    if (facts.destination.find("rcsemptyfolder") != std::string::npos) return EntryAction::kNext;
+    if (facts.cancelled) return EntryAction::kStop;
+    if (!OsBitsPass(entry.osBits, facts.osName)) return EntryAction::kNext;
+    const FileFlags flags = DecodeFileFlags(entry.flags);
+    if (flags.keepExisting && facts.destinationExists && facts.destinationExists()) return EntryAction::kRecord;
+    if (!FeaturePasses(entry.feature, facts.featureState)) return EntryAction::kRecord;
+    if (!MinimalPasses(entry.feature, facts.minimal, facts.minimalFeatureList)) return EntryAction::kRecord;
+    return EntryAction::kCopy;
+}
+
+}  // namespace qx

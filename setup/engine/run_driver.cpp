@@ -1,0 +1,142 @@
+// The run: the entry on the user-interface thread, the worker thread and its
+// phases in their fixed order, and the removal of the work folder.
+#include "setup/base/table_limits.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/trace.h"
+#include "setup/engine/qx_engine.h"
+#include "setup/engine/temp_removal_rules.h"
+#include "setup/payload/compress.h"
+#include "setup/payload/wait_pumping.h"
+#include "setup/probes/os_version.h"
+
+#include <objbase.h>
+#include <process.h>
+#include <shellapi.h>
+
+namespace qx {
+
+int CQXEngine::Run() {
+    m_SourceFolder = Value(kValueTempFolder) + g_WorkFolderName + "\\";
+    if (g_DiskImageMode == kFlagOn) m_SourceFolder = Value(kValuePackageFolder) + "DiskImage1\\";
+    if (g_SplitFilesMode == kFlagOn) m_SourceFolder = Value(kValuePackageFolder);
+    m_LogPath = ExpandPath("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
+    m_InstallerFolder = ExpandPath("<WindowsFolder>\\Installer\\<ProductCode>\\");
+    // Every run writes a fresh log; a read-only old one must not survive.
+    if (FileExists(m_LogPath)) {
+        SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(m_LogPath.c_str());
+    }
+    Trace("ATL BACK 1");
+    m_Worker.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, StartCopyNowTH, nullptr, 0, nullptr)));
+    Trace("ATL BACK 2");
+    if (m_Worker) {
+        WaitPumpingMessages(m_Worker.get());
+    } else {
+        // Without its thread nothing was installed, which must not read as
+        // a finished run.
+        Trace("the installation thread could not be started");
+        g_RunFinished = kFlagOn;
+    }
+    FinishRun();
+    return 1;
+}
+
+void CQXEngine::FinishRun() {
+    if (m_Finished) return;
+    m_Finished = true;
+    Trace("ATL BACK 3");
+    SetProgressPosition(m_FileCount);
+    Trace("ATL BACK 5");
+    Trace("m1");
+    if (g_PreviewMode != kFlagOn) RemoveTemporaryFiles();
+    Trace("m2");
+}
+
+unsigned __stdcall StartCopyNowTH(void*) {
+    Trace("StartCopyNowTH 1");
+    if (CQXEngine* engine = g_pEngine) engine->Iniciar();
+    Trace("StartCopyNowTH 11");
+    Trace("StartCopyNowTH 2");
+    return 0;
+}
+
+// Every way this returns early also marks the run as cut short, so the
+// Complete page never reports an installation that did not happen.
+int CQXEngine::Iniciar() {
+    if (FAILED(CoInitialize(nullptr))) {
+        ShowError(0,
+                  "Iniciar() - Quendrix Can't CO-INITIALIZE; Please restart your computer; If not work, you must "
+                  "update your Windows!");
+        g_RunFinished = kFlagOn;
+        return 0;
+    }
+    m_OsName = ShortSystemName(RunningOsVersion());
+    SetStatus("Loading data information...");
+    if (!LoadFileData()) {
+        ShowError(1, m_FileListProblem.empty() ? std::string("LoadFileData() - Error")
+                                               : "LoadFileData() - Error\r\nThe file list cannot be used: " +
+                                                     m_FileListProblem + ".");
+        g_RunFinished = kFlagOn;
+        return 0;
+    }
+    WriteUninstallProgramEntries();
+    SetProgressRange(m_FileCount);
+    SetStatus("Please Wait, Copying Files...");
+    const bool preview = g_PreviewMode == kFlagOn;
+    if (g_SplitFilesMode == kFlagOn) {
+        // The extraction writes the payload in place; it does not look at
+        // the preview flag.
+        CCompress extractor;
+        if (!extractor.UnCompress(m_pProgressPage, this)) {
+            g_RunFinished = kFlagOn;
+            return 1;
+        }
+    } else if (!preview) {
+        if (!InstallFiles()) {
+            g_RunFinished = kFlagOn;
+            return 0;
+        }
+    }
+    SetStatus("Please Wait, Creating Shortcuts...");
+    if (!preview) CreateShortcuts();
+    SetStatus("Please Wait, Setting system...");
+    if (!preview) {
+        WriteIniFiles();
+        CreateRegistryKeys();
+        WriteRegistryValues();
+        RegisterFileAssociations();
+        SetEnvironmentVariables();
+    }
+    InstallServices();
+    SetStatus("Finishing settings...");
+    if (!preview) RegisterUninstall();
+    return 0;
+}
+
+void CQXEngine::RemoveTemporaryFiles() {
+    if (g_FileActionsPending == kFlagOn) return;
+    SetStatus("Removing temporary files...");
+    if (g_MergeModulesPending == kFlagOn) return;
+    Trace("1");
+    const std::string work = ExpandPath("<TempFolder>\\" + g_WorkFolderName);
+    Trace(work);
+    if (FileExists(work)) {
+        char current[MAX_PATH + 1] = "";
+        const DWORD length = GetCurrentDirectoryA(sizeof current, current);
+        if (length > 0 && length < sizeof current) {
+            const std::string moved = CurrentFolderForRemoval(current, work);
+            if (moved != current) SetCurrentDirectoryA(moved.c_str());
+        }
+        // The shell wants a list of paths ending in two NULs.
+        std::string from = work;
+        from.push_back('\0');
+        SHFILEOPSTRUCTA op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
+        SHFileOperationA(&op);
+    }
+    Trace("DEL TREE OK!");
+}
+
+}  // namespace qx

@@ -1,0 +1,69 @@
+// Packages whose run installs files, and what the tests read back: the
+// installation folder below Program Files, the uninstall log under the
+// Windows folder, the Complete page's status and the run's trace texts.
+#pragma once
+#include "support/package_fixture.h"
+#include "support/setup_run.h"
+#include "support/wizard_driver.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qx::e2e {
+
+struct EnginePackage {
+    std::string name;
+    std::vector<std::string> pages = {"welcome.lcd", "progress.lcd", "complete.lcd"};
+    std::string appinfoExtra;   // more APPINFO lines
+    std::string buildingExtra;  // more BUILDING lines
+    std::string dataInf;
+    // Payload files by their extracted name ("F0_app.exe"), on the first disk.
+    std::map<std::string, std::string> payload;
+    std::string productCode;    // empty: a fresh one
+};
+
+struct BuiltPackage {
+    std::string folder;       // with backslash
+    std::string productCode;
+    std::string installDir;   // the expanded <InstallDir>, with backslash
+    std::string logPath;
+};
+
+// Installs below <ProgramFilesFolder>\QxE2E\<name>_<pid>; the Complete page's
+// status text reads "Setup completed" unless the language file's error text
+// replaces it.
+BuiltPackage BuildEnginePackage(const EnginePackage& pkg);
+// Removes the installation folder and the log's folder of the package.
+void CleanUp(const BuiltPackage& built);
+
+std::string ProgramFilesFolder();  // without backslash
+std::string WindowsFolder();       // without backslash
+std::string ReadFileOrEmpty(const std::string& path);
+std::vector<std::string> CrLfLines(const std::string& text);
+void RemoveFolderTree(const std::string& folderWithBackslash);
+void MakeFolders(const std::string& path);
+
+// The attribute line of a file list entry and a whole pair.
+std::string Entry(const std::string& name, const std::string& folder, int flags = 0, int osBits = 0,
+                  const std::string& feature = "");
+
+// True when every text of `expected` occurs in `texts` in this order.
+bool InOrder(const std::vector<std::string>& texts, const std::vector<std::string>& expected);
+int CountOf(const std::vector<std::string>& texts, const std::string& text);
+
+// The phase texts of a whole run, in order.
+const std::vector<std::string>& PhaseTexts();
+
+// The Retry / Ignore / Cancel box of the process (it has a Retry button, the
+// cancel question has none), and the cancel question.
+std::optional<ui::WindowInfo> WaitForCopyBox(DWORD processId, ui::milliseconds timeout = ui::milliseconds(20000));
+std::optional<ui::WindowInfo> WaitForQuestion(DWORD processId, ui::milliseconds timeout = ui::milliseconds(10000));
+// The static text of a page that is one of these texts, or empty.
+std::string PageTextAmong(HWND page, const std::vector<std::string>& candidates);
+
+// Walks welcome (and set-up type with this choice, and the custom page) to
+// the Complete page. Empty setupType presses nothing there.
+std::optional<PageView> WalkToComplete(SetupRun& run, const std::string& setupType = "");
+
+}  // namespace qx::e2e
