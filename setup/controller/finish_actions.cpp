@@ -5,7 +5,7 @@
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
 #include "setup/controller/system_folders.h"
-#include "setup/dialogs/cancel_setup.h"
+#include "setup/controller/restart.h"
 #include "setup/dialogs/trace.h"
 
 #include <shellapi.h>
@@ -39,13 +39,10 @@ void CMainFrame::RunFinishActions() {
     if (m_bLaunchReadme == kFlagOn && FileExists(m_CT13))
         ShellExecuteA(nullptr, nullptr, m_CT13.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (g_RunFinished != kFlagOn && m_bAskRestart == kFlagOn) {
-        CCancelSetup question;
-        question.m_Mode = kYesNoQuestion;
-        question.m_Message = ExpandTokens(
-            "You must restart your system for the configuration changes made to <ProductName> to take effect. "
-            "Click Yes to restart now or No if you plan to restart later.");
-        if (question.DoModal(Hwnd()) == IDOK && !RestartComputer())
-            MessageBoxA(Hwnd(), "Can't restart! Please restart manually your computer!", "", MB_OK);
+        AskToRestart(Hwnd(),
+                     ExpandTokens("You must restart your system for the configuration changes made to <ProductName> "
+                                  "to take effect. Click Yes to restart now or No if you plan to restart later."),
+                     SystemRestart());
     }
     Trace("z1");
     if (g_FileActionsPending == kFlagOn) {
@@ -74,6 +71,5 @@ void CMainFrame::RemoveWorkFolder() {
     SHFileOperationA(&op);
 }
 
-bool CMainFrame::RestartComputer() { return ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0) != FALSE; }
 
 }  // namespace qx

@@ -105,7 +105,6 @@ private:
     void OpenPage(const std::string& layoutName, int pageIndex, int pageCount, int showCmd);
     void ClosePage(pages::CImageWindow* page);
     bool HandlePageMessage(UINT msg);
-    bool RestartComputer();
 
     // Steps whose behaviour is built by later work; each is the single place
     // where that work plugs in.
