@@ -42,7 +42,8 @@ void FramePageHost::SetCancelRequested() { g_CancelRequested = 1; }
 
 void FramePageHost::SetRunFinished() { g_RunFinished = kFlagOn; }
 
-void FramePageHost::TerminateNow() { CMainFrame::TerminateNow(); }
+// Pages end the process only after a confirmed cancel.
+void FramePageHost::TerminateNow() { CMainFrame::TerminateNow(kExitCancelled); }
 
 void FramePageHost::SetSetupType(int type) {
     frame_.m_SetupType = type;

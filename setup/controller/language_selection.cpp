@@ -44,6 +44,8 @@ bool CMainFrame::ShowLanguagePage() {
 
 // The language page's confirmation: the chosen name's file by the folder rule.
 void CMainFrame::OnLanguageChosen(const std::string& languageName) {
+    // The language page is done whatever the start sequence shows next.
+    ClosePage(m_pCurrentPage);
     ApplyLanguage(LanguageFileFor(g_PackageFolder, languageName));
 }
 

@@ -1,6 +1,8 @@
 #include "setup/controller/setup_app.h"
 
+#include "setup/base/system_library.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/work_folder.h"
 #include "setup/resources/resource.h"
 
 #include <commctrl.h>
@@ -50,11 +52,17 @@ bool CQuendrixSetupApp::InitInstance() {
 int CQuendrixSetupApp::Run() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (m_pMainFrame && m_pMainFrame->TranslatePageMessage(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        if (!m_pMainFrame || !m_pMainFrame->TranslatePageMessage(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        // The one place where page windows are deleted: every handler has
+        // returned, whatever nested loops ran while this message was handled.
+        if (m_pMainFrame) m_pMainFrame->ReleaseRetiredPages();
     }
     if (HWND frame = m_pMainFrame ? m_pMainFrame->Hwnd() : nullptr) DestroyWindow(frame);
+    // Refusals and the orderly end leave here: nothing needs the work folder now.
+    RemoveWorkFolderOnExit();
     OleUninitialize();
     WSACleanup();
     return static_cast<int>(msg.wParam);

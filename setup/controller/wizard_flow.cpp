@@ -61,6 +61,9 @@ void CMainFrame::ShowNextPage() {
         m_PageIndex += 2;
     else
         m_PageIndex += 1;
+    // Skipping past a set-up type page that ends the list lands beyond the
+    // entry past the end; the end of the list is reached all the same.
+    if (m_PageIndex > m_PageCount) m_PageIndex = m_PageCount;
     EnterPage();
     if (g_RunFinished == kFlagOn) return;
     if (g_SilentMode == kFlagOn) {
@@ -72,7 +75,7 @@ void CMainFrame::ShowNextPage() {
     Trace(m_Folders.theme);
     OpenPage(PageNameAt(m_PageIndex), m_PageIndex, m_PageCount, SW_SHOWNORMAL);
     Trace("SAINDO");
-    if (m_PageIndex == m_PageCount && PageNameAt(m_PageIndex) != "complete.lcd") RunFinishActions();
+    if (m_PageIndex >= m_PageCount && PageNameAt(m_PageIndex) != "complete.lcd") RunFinishActions();
 }
 
 void CMainFrame::ShowPreviousPage() {
@@ -89,6 +92,7 @@ void CMainFrame::ShowCompletePage() {
 }
 
 void CMainFrame::GoToComplete() {
+    RecordExitReason(kExitCancelled);
     m_bClosing = kFlagOn;
     g_RunFinished = kFlagOn;
     ClosePage(m_pCurrentPage);
@@ -125,7 +129,9 @@ int CMainFrame::StartInstallation() {
     }
     Trace("f2");
     if (g_MergeModulesPending == kFlagOn) {
-        OpenPage("3rdparty.lcd", kOutsideListIndex, kOutsideListCount, SW_SHOWNORMAL);
+        // A silent run shows no page, the module page included.
+        OpenPage("3rdparty.lcd", kOutsideListIndex, kOutsideListCount,
+                 g_SilentMode == kSilentPageShown ? SW_HIDE : SW_SHOWNORMAL);
         SetTimer(Hwnd(), kTimerMergeModules, 1000, nullptr);
         g_MergeModulesPending = 0;
         return 1;

@@ -8,6 +8,7 @@
 #include "support/setup_run.h"
 #include "support/wizard_driver.h"
 
+#include "setup/controller/exit_codes.h"
 #include "setup/controller/language_rules.h"
 #include "setup/probes/os_version.h"
 
@@ -90,7 +91,8 @@ void ExpectRefusal(SetupRun& run, const std::string& text, const std::string& la
     ui::ClickButton(visibleButtons[0].hwnd);
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code) << "the program ends after a refusal";
-    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitRefused));
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "no decrypted script stays behind";
     EXPECT_FALSE(Saw(run, notReached));
 }
 
