@@ -1,21 +1,36 @@
 #include "setup/controller/token_expansion.h"
 
+#include <algorithm>
+
 namespace qx {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+std::string ReplacedAll(const std::string& text, const std::string& from, const std::string& to,
+                        std::size_t limit) {
+    if (from.empty()) return text.substr(0, limit);
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t hit = text.find(from, start);
+        const std::size_t end = hit == std::string::npos ? text.size() : hit;
+        out.append(text, start, std::min(end - start, limit - out.size()));
+        if (hit == std::string::npos || out.size() >= limit) break;
+        out.append(to, 0, std::min(to.size(), limit - out.size()));
+        if (out.size() >= limit) break;
+        start = hit + from.size();
     }
+    return out;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty() || text.find(from) == std::string::npos) return;
+    text = ReplacedAll(text, from, to);
 }
 
 std::string ExpandTokens(const std::string& text, const TokenValues& v, const ScriptVariables& variables) {
     // Square brackets are accepted as angle brackets only in texts that already
     // hold an angle bracket, so plain texts with brackets keep them.
     if (text.find('<') == std::string::npos && text.find('>') == std::string::npos) return text;
-    std::string out = text;
+    std::string out = text.substr(0, kMaxExpandedLength);
     for (char& c : out) {
         if (c == '[') c = '<';
         else if (c == ']') c = '>';
@@ -34,9 +49,12 @@ std::string ExpandTokens(const std::string& text, const TokenValues& v, const Sc
         {"<CompanyName>", &v.companyName},         {"<Publisher>", &v.publisher},
         {"<ProductVersion>", &v.productVersion},
     };
-    for (const auto& entry : table) ReplaceAll(out, entry.first, *entry.second);
+    for (const auto& entry : table)
+        if (out.find(entry.first) != std::string::npos)
+            out = ReplacedAll(out, entry.first, *entry.second, kMaxExpandedLength);
     for (const auto& var : variables)
-        if (!var.first.empty() && out.find(var.first) != std::string::npos) ReplaceAll(out, var.first, var.second);
+        if (!var.first.empty() && out.find(var.first) != std::string::npos)
+            out = ReplacedAll(out, var.first, var.second, kMaxExpandedLength);
     // Joining a folder with backslash and a part starting with one doubles it.
     std::string single;
     single.reserve(out.size());

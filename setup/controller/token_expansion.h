@@ -1,5 +1,6 @@
 // The controller's expansion of path variables in script values and captions.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +35,19 @@ struct TokenValues {
 
 using ScriptVariables = std::vector<std::pair<std::string, std::string>>;
 
+// The longest text an expansion may produce. Script variables may name each
+// other, so every variable can multiply the text; a few chained ones would
+// otherwise grow one caption to gigabytes. The longest path the system
+// accepts is half of this.
+constexpr std::size_t kMaxExpandedLength = 65536;
+
+// Every occurrence of `from` replaced by `to` in one left-to-right pass that
+// builds the result once, so the cost is linear in the text and the result;
+// the result is cut at `limit` characters.
+std::string ReplacedAll(const std::string& text, const std::string& from, const std::string& to,
+                        std::size_t limit = std::string::npos);
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+// The controller's expansion; the result is at most kMaxExpandedLength long.
 std::string ExpandTokens(const std::string& text, const TokenValues& values, const ScriptVariables& variables);
 
 }  // namespace qx

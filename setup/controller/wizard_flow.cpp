@@ -3,7 +3,9 @@
 #include "setup/base/key_value_reader.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/globals.h"
+#include "setup/base/profile_reader.h"
 #include "setup/controller/main_frame.h"
+#include "setup/controller/setup_type_keys.h"
 #include "setup/controller/token_expansion.h"
 #include "setup/dialogs/trace.h"
 #include "setup/pages/page_window.h"
@@ -33,21 +35,12 @@ const std::string& CMainFrame::PageNameAt(int index) const {
 }
 
 void CMainFrame::ReadFeatures() {
-    int n = LeadingNumber(ReadScript("SETUPTYPE", "TOTAL"));
+    const int n = BoundedCount(LeadingNumber(ReadScript("SETUPTYPE", "TOTAL")), kMaxFeatures);
     for (int k = 0; k < n; ++k)
         if (!AddFeature(ReadScript("SETUPTYPE", ("FeatureName" + std::to_string(k)).c_str()))) break;
 }
 
-void CMainFrame::ReadSetupTypeKeys() {
-    int n = LeadingNumber(ReadScript("SETUPTYPEKEYS", "TOTAL"));
-    for (int k = 0; k < n; ++k) {
-        std::string value = ReadScript("SETUPTYPEKEYS", std::to_string(k).c_str());
-        if (value.find("Minimal") == std::string::npos) continue;
-        ReplaceAll(value, "Setup Types\\Minimal", "");
-        ReplaceAll(value, "\\", "");
-        g_MinimalFeatureList += value + ";";
-    }
-}
+void CMainFrame::ReadSetupTypeKeys() { g_MinimalFeatureList += MinimalFeatureList(ProfileReader(g_ScriptPath)); }
 
 void CMainFrame::EnterPage() {
     const std::string page = m_PageIndex == -1 ? std::string("start.lcd") : PageNameAt(m_PageIndex);

@@ -117,6 +117,22 @@ TEST(Startup, AnEmptyPageListFinishesAtOnceAndLeavesNoPlainScripts) {
     EXPECT_TRUE(run.NewWorkFolders().empty());
 }
 
+TEST(Startup, AHugeListCountInTheScriptDoesNotHoldTheStart) {
+    // Two thousand million set-up type keys and modules: only the tables' worth is read.
+    SetupRun run(BuildTestPackage(
+        "hugecounts",
+        PlainPackage{MinimalSetupInf("[SETUPTYPEKEYS]\r\nTOTAL=2000000000\r\n0=Setup Types\\Minimal\\Core\r\n"
+                                     "[SETUPTYPE]\r\nTOTAL=2000000000\r\nFeatureName0=Core\r\n"),
+                     MinimalDataInf(),
+                     {}}));
+    ASSERT_TRUE(run.Started());
+    WatchResult r = WatchUntilExit(run, milliseconds(30000));
+    ASSERT_TRUE(r.Ok()) << r.failure;
+    EXPECT_EQ(*r.exitCode, static_cast<DWORD>(kExitFinished));
+    auto texts = run.Monitor().Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "a9"), texts.end());
+}
+
 TEST(Startup, MovesThemeFilesShippedBesideSetup) {
     PlainPackage plain{MinimalSetupInf(), MinimalDataInf(), {{"^!logo.bmp", "BMfake"}, {"^!a^!b.gif", "GIF"}}};
     std::string package = BuildTestPackage("theme", plain);
