@@ -81,6 +81,8 @@ void FramePageHost::SetUserInfo(const std::string& userName, const std::string& 
 
 std::string FramePageHost::WindowsFolder() const { return frame_.Folders().windows; }
 
+std::string FramePageHost::PackageFolder() const { return g_PackageFolder; }
+
 std::string FramePageHost::TextFileFolder() const {
     // Disk-image and split packages keep their loose files on the first disk.
     if (g_DiskImageMode == kFlagOn || g_SplitFilesMode == kFlagOn) return g_PackageFolder + "DiskImage1\\";

@@ -105,6 +105,7 @@ private:
     void RunEveryPageBehaviour(const std::string& layoutName);
     void StartProgressPage();
     void StartCompletePage();
+    void FillLanguageList();
     void FillFeatureTree();
     void ShowReadySummary();
     void LoadPageText(const char* fileKey, const char* controlKey);
