@@ -184,26 +184,20 @@ std::string CMainFrame::ExpandTokens(const std::string& text) const {
 void CMainFrame::TakeInstallDir() { m_InstallDir = g_InstallDir; }
 
 void CMainFrame::SetPageFont(const std::string& face, int height, int bold, int italic, int pointSize) {
-    NONCLIENTMETRICSA ncm = {};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    LOGFONTA lf = ncm.lfStatusFont;
-    if (height == 0) {
-        HDC screen = GetDC(nullptr);
-        height = -MulDiv(pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-    }
-    lf.lfHeight = height;
-    lf.lfWeight = bold == kFlagOn ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = italic == kFlagOn ? TRUE : FALSE;
-    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    // The same font rule as every control's font: an empty face and size 0
+    // keep the status-bar font's face and height.
+    pages::FontRequest request;
+    request.face = face;
+    request.height = height != 0 ? height : pages::PointsToHeight(pointSize);
+    request.bold = bold == kFlagOn;
+    request.italic = italic == kFlagOn;
     m_PageFontPoints = pointSize;
     m_PageFontBold = bold;
     m_PageFontItalic = italic;
     // The page being replaced still draws with the current font until it is
     // destroyed after the new page exists, so one older font is kept alive.
     m_PreviousPageFont = std::move(m_PageFont);
-    m_PageFont.reset(CreateFontIndirectA(&lf));
+    m_PageFont = pages::MakeFont(request);
 }
 
 }  // namespace qx
