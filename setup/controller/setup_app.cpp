@@ -29,8 +29,8 @@ bool CQuendrixSetupApp::InitInstance() {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     // The rich-edit classes live in this library; pages need them for the
-    // licence and read-me texts.
-    if (!LoadLibraryA("RICHED32.DLL")) MessageBoxA(nullptr, "Can't load RICHTEXT library.", "", MB_OK | MB_ICONEXCLAMATION);
+    // licence and read-me texts. Only the system folder's copy is loaded.
+    if (!LoadSystemLibrary("riched32.dll")) MessageBoxA(nullptr, "Can't load RICHTEXT library.", "", MB_OK | MB_ICONEXCLAMATION);
     OleInitialize(nullptr);
 
     g_MergeModulesPending = 0;
