@@ -44,9 +44,8 @@ echo "== Windows tests under Wine ($bench, DISPLAY=$DISPLAY)"
 status=0
 (cd "$bench" && ctest --output-on-failure --timeout 600) || status=$?
 # Screenshots the Windows tests saved, as PNG for a person to look at.
-find "$bench/artifacts" -name '*.bmp' 2>/dev/null | while read -r bmp; do
-    convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
-done
+. tools/env/imagemagick.sh
+convert_screenshots "$bench/artifacts"
 [ -d "$bench/artifacts" ] && echo "screenshots: $bench/artifacts/"
 [ "$imports_status" = 0 ] || { echo "a shipped program imports a library outside the known-DLL list" >&2; status=1; }
 exit $status
