@@ -66,5 +66,4 @@ void CMainFrame::RemoveWorkFolder() {
     RemoveFolderTree(ExpandTokens("<TempFolder>\\" + g_WorkFolderName), g_PackageFolder);
 }
 
-
 }  // namespace qx

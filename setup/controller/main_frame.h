@@ -139,6 +139,7 @@ private:
     void ReadBillboards();
     void ReadVariables();
     void DecideMergeModules();
+    void ShowMergeModulePage();
     void InstallMergeModules();
     bool MergeFeaturePasses(std::string feature) const;
     void RunEveryFileActionExcept(const std::string& pageName);

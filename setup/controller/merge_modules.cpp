@@ -45,6 +45,13 @@ bool CMainFrame::MergeFeaturePasses(std::string feature) const {
     });
 }
 
+// The module page shows while timer 2 installs the modules; a silent run
+// shows no page, this one included.
+void CMainFrame::ShowMergeModulePage() {
+    OpenPage("3rdparty.lcd", -1, 50, g_SilentMode == kSilentPageShown ? SW_HIDE : SW_SHOWNORMAL);
+    SetTimer(Hwnd(), kTimerMergeModules, 1000, nullptr);
+}
+
 void CMainFrame::InstallMergeModules() {
     const ProfileReader script(g_ScriptPath);
     const int n = MergeModuleCount(script);

@@ -122,10 +122,7 @@ int CMainFrame::StartInstallation() {
     }
     Trace("f2");
     if (g_MergeModulesPending == kFlagOn) {
-        // A silent run shows no page, the module page included.
-        OpenPage("3rdparty.lcd", kOutsideListIndex, kOutsideListCount,
-                 g_SilentMode == kSilentPageShown ? SW_HIDE : SW_SHOWNORMAL);
-        SetTimer(Hwnd(), kTimerMergeModules, 1000, nullptr);
+        ShowMergeModulePage();
         g_MergeModulesPending = 0;
         return 1;
     }

@@ -42,6 +42,7 @@ TEST(AfterRun, SilentPackageShowsNoPageAndEndsByItself) {
     EXPECT_TRUE(Before(texts, "z2", "f4"));
     EXPECT_TRUE(Before(texts, "f5", "timer 4"));
     EXPECT_EQ(texts.back(), "SAI");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "z1"), 1) << "the finish actions run once";
     // Only the page after the run is announced; welcome.lcd never shows.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "HERE NO SHOW NEXT DIALOG"), 1);
 }
