@@ -43,10 +43,8 @@ winpath() { local p="${1//\//\\}"; echo "Z:$p"; }
 # Through the bench runner, so Wine's service processes do not hold on to
 # this script's output.
 tools/env/wine-run.sh "$out/tools/demo_walker/demo_walker.exe" "$(winpath "$demo/package")" "$(winpath "$demo/screens")"
-for bmp in "$demo"/screens/*.bmp; do
-    [ -e "$bmp" ] || continue
-    convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
-done
+. tools/env/imagemagick.sh
+convert_screenshots "$demo/screens"
 echo "screenshots of the pages passed: $demo/screens/"
 ls "$demo/screens"
 echo "installed in the Wine prefix: $WINEPREFIX/drive_c/Program Files/Morvaine/Trombela/"

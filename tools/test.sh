@@ -23,6 +23,12 @@ else
         file "$exe" | grep -q 'PE32 executable.*Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
     done
 fi
+echo "== import tables of the shipped programs"
+shipped=(build/win/setup/setup.exe build/win/trombela/trombela.exe)
+maintenance=$(find build/win -name qxexec.exe -print -quit)
+[ -n "$maintenance" ] && shipped+=("$maintenance")
+imports_status=0
+tools/check-imports.sh i686-w64-mingw32-objdump "${shipped[@]}" || imports_status=1
 
 if bench_can_run_32bit; then
     bench=build/win
@@ -38,8 +44,8 @@ echo "== Windows tests under Wine ($bench, DISPLAY=$DISPLAY)"
 status=0
 (cd "$bench" && ctest --output-on-failure --timeout 600) || status=$?
 # Screenshots the Windows tests saved, as PNG for a person to look at.
-find "$bench/artifacts" -name '*.bmp' 2>/dev/null | while read -r bmp; do
-    convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
-done
+. tools/env/imagemagick.sh
+convert_screenshots "$bench/artifacts"
 [ -d "$bench/artifacts" ] && echo "screenshots: $bench/artifacts/"
+[ "$imports_status" = 0 ] || { echo "a shipped program imports a library outside the known-DLL list" >&2; status=1; }
 exit $status

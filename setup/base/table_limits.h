@@ -40,4 +40,14 @@ constexpr int kMaxFolderPath = 259;
 // bounded by the same size.
 constexpr long long kMaxExpandedText = 16LL * 1024 * 1024;
 
+// SETUPTYPEKEYS entries: one per feature of each of the three set-up types.
+constexpr int kMaxSetupTypeKeys = 3 * kMaxFeatures;
+// MERGEMODULES entries: the format sets no limit; each module may start a
+// program and an installer run, so a damaged count must not start thousands.
+constexpr int kMaxMergeModules = 50;
+
+// A count read from the script, as the loop over its keys may use it: never
+// negative, never above the table's size.
+constexpr int BoundedCount(int count, int limit) { return count < 0 ? 0 : count > limit ? limit : count; }
+
 }  // namespace qx

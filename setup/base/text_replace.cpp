@@ -1,10 +1,12 @@
 #include "setup/base/text_replace.h"
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
 
-// Counts the occurrences ReplaceAll would replace.
+// Counts the occurrences a replacement would replace.
 std::size_t CountOccurrences(const std::string& text, const std::string& from) {
     std::size_t count = 0;
     for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + from.size()))
@@ -12,27 +14,28 @@ std::size_t CountOccurrences(const std::string& text, const std::string& from) {
     return count;
 }
 
-// One pass over the text: linear in its length however many occurrences there are.
-std::string Replaced(const std::string& text, const std::string& from, const std::string& to, std::size_t size) {
+}  // namespace
+
+std::string ReplacedAll(const std::string& text, const std::string& from, const std::string& to,
+                        std::size_t limit) {
+    if (from.empty()) return text.substr(0, limit);
     std::string out;
-    out.reserve(size);
     std::size_t start = 0;
-    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, start)) {
-        out.append(text, start, pos - start);
-        out += to;
-        start = pos + from.size();
+    for (;;) {
+        const std::size_t hit = text.find(from, start);
+        const std::size_t end = hit == std::string::npos ? text.size() : hit;
+        out.append(text, start, std::min(end - start, limit - out.size()));
+        if (hit == std::string::npos || out.size() >= limit) break;
+        out.append(to, 0, std::min(to.size(), limit - out.size()));
+        if (out.size() >= limit) break;
+        start = hit + from.size();
     }
-    out.append(text, start, std::string::npos);
     return out;
 }
 
-}  // namespace
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    const std::size_t count = CountOccurrences(text, from);
-    if (count == 0) return;
-    text = Replaced(text, from, to, text.size() - count * from.size() + count * to.size());
+    if (from.empty() || text.find(from) == std::string::npos) return;
+    text = ReplacedAll(text, from, to);
 }
 
 bool ReplaceAllBounded(std::string& text, const std::string& from, const std::string& to, std::size_t limit) {
@@ -43,7 +46,7 @@ bool ReplaceAllBounded(std::string& text, const std::string& from, const std::st
     // wrap since every occurrence lies inside the text.
     const std::size_t kept = text.size() - count * from.size();
     if (kept > limit || (to.size() != 0 && count > (limit - kept) / to.size())) return false;
-    text = Replaced(text, from, to, kept + count * to.size());
+    text = ReplacedAll(text, from, to);
     return true;
 }
 

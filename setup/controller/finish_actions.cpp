@@ -5,7 +5,8 @@
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
 #include "setup/controller/system_folders.h"
-#include "setup/dialogs/cancel_setup.h"
+#include "setup/controller/work_folder.h"
+#include "setup/controller/restart.h"
 #include "setup/dialogs/trace.h"
 
 #include <shellapi.h>
@@ -19,13 +20,20 @@ const char* kAfterFinish = "After Click Finish Button";
 }  // namespace
 
 void CMainFrame::RunFinishActions() {
+    // Finish, Enter on the finishing page, the silent end of the run and Next
+    // past the end of the list may all arrive here; the first one runs them
+    // and starts the close, the others find them done.
+    if (m_bFinishActionsRun) return;
+    m_bFinishActionsRun = kFlagOn;
     if (m_ProductName == "Halvex") {
         std::string marker = WithTrailingBackslash(TempPathText()) + "firstrun.ini";
         if (FileExists(marker))
             ShellExecuteA(nullptr, nullptr, (g_InstallDir + "Zantoria.exe").c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     RunFileActionsFor(kAfterFinish);
-    if (g_SilentMode == kSilentPageShown) RunEveryFileAction();
+    // The silent run starts every action, but those of the finish have just
+    // run: each action runs at most once here.
+    if (g_SilentMode == kSilentPageShown) RunEveryFileActionExcept(kAfterFinish);
     RunConditionsFor(kAfterFinish);
 
     m_CT10 = ExpandTokens(m_CT10);
@@ -39,13 +47,10 @@ void CMainFrame::RunFinishActions() {
     if (m_bLaunchReadme == kFlagOn && FileExists(m_CT13))
         ShellExecuteA(nullptr, nullptr, m_CT13.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (g_RunFinished != kFlagOn && m_bAskRestart == kFlagOn) {
-        CCancelSetup question;
-        question.m_Mode = kYesNoQuestion;
-        question.m_Message = ExpandTokens(
-            "You must restart your system for the configuration changes made to <ProductName> to take effect. "
-            "Click Yes to restart now or No if you plan to restart later.");
-        if (question.DoModal(Hwnd()) == IDOK && !RestartComputer())
-            MessageBoxA(Hwnd(), "Can't restart! Please restart manually your computer!", "", MB_OK);
+        AskToRestart(Hwnd(),
+                     ExpandTokens("You must restart your system for the configuration changes made to <ProductName> "
+                                  "to take effect. Click Yes to restart now or No if you plan to restart later."),
+                     SystemRestart());
     }
     Trace("z1");
     if (g_FileActionsPending == kFlagOn) {
@@ -58,22 +63,7 @@ void CMainFrame::RunFinishActions() {
 
 void CMainFrame::RemoveWorkFolder() {
     if (g_FileActionsPending == kFlagOn || g_MergeModulesPending == kFlagOn) return;
-    std::string folder = ExpandTokens("<TempFolder>\\" + g_WorkFolderName);
-    DWORD a = GetFileAttributesA(folder.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return;
-    char current[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, current);
-    if (_strnicmp(current, folder.c_str(), folder.size()) == 0) SetCurrentDirectoryA(g_PackageFolder.c_str());
-    // The shell wants a list ending in two zeros.
-    std::string from = folder;
-    from.push_back('\0');
-    SHFILEOPSTRUCTA op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
-    SHFileOperationA(&op);
+    RemoveFolderTree(ExpandTokens("<TempFolder>\\" + g_WorkFolderName), g_PackageFolder);
 }
-
-bool CMainFrame::RestartComputer() { return ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0) != FALSE; }
 
 }  // namespace qx

@@ -47,7 +47,8 @@ void FramePageHost::SetCancelRequested() {
 
 void FramePageHost::SetRunFinished() { g_RunFinished = kFlagOn; }
 
-void FramePageHost::TerminateNow() { CMainFrame::TerminateNow(); }
+// Pages end the process only after a confirmed cancel.
+void FramePageHost::TerminateNow() { CMainFrame::TerminateNow(kExitCancelled); }
 
 void FramePageHost::SetSetupType(int type) {
     frame_.m_SetupType = type;
@@ -84,6 +85,8 @@ void FramePageHost::SetUserInfo(const std::string& userName, const std::string& 
 }
 
 std::string FramePageHost::WindowsFolder() const { return frame_.Folders().windows; }
+
+std::string FramePageHost::PackageFolder() const { return g_PackageFolder; }
 
 std::string FramePageHost::TextFileFolder() const {
     // Disk-image and split packages keep their loose files on the first disk.

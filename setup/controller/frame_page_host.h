@@ -38,6 +38,7 @@ public:
     std::string Organisation() const override;
     void SetUserInfo(const std::string& userName, const std::string& organisation) override;
     std::string WindowsFolder() const override;
+    std::string PackageFolder() const override;
     std::string TextFileFolder() const override;
     bool LaunchOffered(int which) const override;
     void SetLaunchOption(int which, int state) override;

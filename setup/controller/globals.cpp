@@ -1,5 +1,7 @@
 #include "setup/controller/globals.h"
 
+#include "setup/controller/exit_codes.h"
+
 namespace qx {
 
 std::string g_ScriptPath;
@@ -29,5 +31,20 @@ std::atomic<int> g_UseDefaultFolder{0};
 std::atomic<int> g_MinimalSetup{0};
 
 std::atomic<HWND> g_MainWindow{nullptr};
+
+namespace {
+std::atomic<int> g_ExitReason{kExitFinished};
+}
+
+void RecordExitReason(SetupExitCode code) {
+    int expected = kExitFinished;
+    g_ExitReason.compare_exchange_strong(expected, code);
+}
+
+int ExitCodeAtFinish() {
+    const int reason = g_ExitReason.load();
+    if (reason != kExitFinished) return reason;
+    return g_RunFinished == kFlagOn ? kExitFailed : kExitFinished;
+}
 
 }  // namespace qx

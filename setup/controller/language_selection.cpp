@@ -28,22 +28,17 @@ void CMainFrame::ApplyLanguage(const std::string& languageFile) {
     RunStartSequence();
 }
 
-// The page's IDC_LANGUAGE combo box offers the list written here when its
-// list file is the language list; the package's own language is chosen at
-// first, so confirming at once keeps the shipped texts in that language.
+// The page's own start-up fills its language list and picks the package's
+// language, so confirming at once keeps the shipped texts.
 bool CMainFrame::ShowLanguagePage() {
-    WriteLanguageList(g_PackageFolder, g_WorkFolder);
     OpenPage("askuser.lcd", -1, 50, SW_SHOW);
-    if (!m_pCurrentPage) return true;
-    HWND list = m_pCurrentPage->ControlHandle(m_pCurrentPage->FindControlByIdName("IDC_LANGUAGE"));
-    if (list && SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(m_Language.c_str())) == CB_ERR)
-        SendMessageA(list, CB_SETCURSEL, 0, 0);
     return true;
 }
 
 // The language page's confirmation: the chosen name's file by the folder rule.
 void CMainFrame::OnLanguageChosen(const std::string& languageName) {
+    // The language page is done whatever the start sequence shows next.
+    ClosePage(m_pCurrentPage);
     ApplyLanguage(LanguageFileFor(g_PackageFolder, languageName));
 }
 

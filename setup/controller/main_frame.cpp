@@ -1,10 +1,13 @@
 #include "setup/controller/main_frame.h"
 
 #include "setup/controller/action_command.h"
+#include "setup/controller/work_folder.h"
+#include "setup/dialogs/cancel_setup.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/msg_box.h"
+#include "setup/pages/page_font.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/rijndael_file.h"
 #include "setup/resources/resource.h"
@@ -43,13 +46,22 @@ LRESULT CMainFrame::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         OnPaint();
         return 0;
+    case WM_CLOSE:
+        if (m_bEnding) return Default(msg, wp, lp);
+        OnCloseRequest();
+        return 0;
+    case WM_DESTROY:
+        // However the frame goes, the message loop must end with it.
+        PostQuitMessage(ExitCodeAtFinish());
+        return 0;
     default:
-        if (HandlePageMessage(msg)) return 0;
         return Default(msg, wp, lp);
     }
 }
 
 int CMainFrame::OnCreate() {
+    // Trace lines name the frame as their sender from the first step on.
+    g_MainWindow = Hwnd();
     m_bSplashShown = 0;
     m_SetupType = -1;
     m_bLaunchFile = 0;
@@ -63,7 +75,7 @@ int CMainFrame::OnCreate() {
                     "Sorry, Quendrix can't find data files.\r\nsetup.nsx and data.nsx\r\n"
                     "These files must be in the same directory of setup.exe",
                     "", MB_OK);
-        TerminateNow();
+        TerminateNow(kExitFailed);
         return -1;
     }
     ResolveEnvironment();
@@ -79,7 +91,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerSplashToFirstPage:
         if (g_SplashFinished == kFlagOn) {
             KillTimer(Hwnd(), kTimerSplashToFirstPage);
-            ClosePage(m_pCurrentPage);  // the start page
+            CloseStartPage();
             ShowNextPage();
         }
         break;
@@ -96,8 +108,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerClose:
         KillTimer(Hwnd(), kTimerClose);
         Trace("timer 4");
+        m_bEnding = kFlagOn;
         PostMessageA(Hwnd(), WM_CLOSE, 0, 0);
-        PostMessageA(Hwnd(), WM_QUIT, 0, 0);
+        PostMessageA(Hwnd(), WM_QUIT, static_cast<WPARAM>(ExitCodeAtFinish()), 0);
         Trace("SAI");
         break;
     default:
@@ -105,12 +118,24 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     }
 }
 
-void CMainFrame::TerminateNow() {
-    // The code is whatever the process reports now; nothing is cleaned up.
-    HANDLE self = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
-    DWORD code = 0;
-    GetExitCodeProcess(self ? self : GetCurrentProcess(), &code);
-    TerminateProcess(self ? self : GetCurrentProcess(), code);
+void CMainFrame::TerminateNow(int exitCode) {
+    // The decrypted scripts must not stay behind in plain text.
+    RemoveWorkFolderOnExit();
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+}
+
+void CMainFrame::OnCloseRequest() {
+    if (m_pCurrentPage && !m_pCurrentPage->Retired()) {
+        m_pCurrentPage->RequestCancel();
+        return;
+    }
+    // No page to ask through (between pages, say): the same question here.
+    CCancelSetup question;
+    question.m_Mode = kCancelQuestion;
+    if (question.DoModal(Hwnd()) != IDOK) return;
+    g_CancelRequested = 1;
+    g_RunFinished = kFlagOn;
+    TerminateNow(kExitCancelled);
 }
 
 void CMainFrame::RunActionCommand(const std::string& text) {
@@ -159,26 +184,20 @@ std::string CMainFrame::ExpandTokens(const std::string& text) const {
 void CMainFrame::TakeInstallDir() { m_InstallDir = g_InstallDir; }
 
 void CMainFrame::SetPageFont(const std::string& face, int height, int bold, int italic, int pointSize) {
-    NONCLIENTMETRICSA ncm = {};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    LOGFONTA lf = ncm.lfStatusFont;
-    if (height == 0) {
-        HDC screen = GetDC(nullptr);
-        height = -MulDiv(pointSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-    }
-    lf.lfHeight = height;
-    lf.lfWeight = bold == kFlagOn ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = italic == kFlagOn ? TRUE : FALSE;
-    lstrcpynA(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    // The same font rule as every control's font: an empty face and size 0
+    // keep the status-bar font's face and height.
+    pages::FontRequest request;
+    request.face = face;
+    request.height = height != 0 ? height : pages::PointsToHeight(pointSize);
+    request.bold = bold == kFlagOn;
+    request.italic = italic == kFlagOn;
     m_PageFontPoints = pointSize;
     m_PageFontBold = bold;
     m_PageFontItalic = italic;
     // The page being replaced still draws with the current font until it is
     // destroyed after the new page exists, so one older font is kept alive.
     m_PreviousPageFont = std::move(m_PageFont);
-    m_PageFont.reset(CreateFontIndirectA(&lf));
+    m_PageFont = pages::MakeFont(request);
 }
 
 }  // namespace qx

@@ -4,6 +4,7 @@
 #pragma once
 #include "setup/base/table_limits.h"
 #include "setup/base/unique_handle.h"
+#include "setup/controller/exit_codes.h"
 #include "setup/controller/frame_page_host.h"
 #include "setup/controller/frame_window.h"
 #include "setup/controller/file_action_records.h"
@@ -55,7 +56,9 @@ public:
     int StartInstallation();
     void ApplyLanguage(const std::string& languageFile);
     void GoToComplete();
-    static void TerminateNow();
+    // Ends the process at once with the given code, after removing the work
+    // folder (nothing else is cleaned up).
+    static void TerminateNow(int exitCode = kExitFailed);
     void RunActionCommand(const std::string& text);
     std::string ExpandTokens(const std::string& text) const;
     void TakeInstallDir();
@@ -70,6 +73,10 @@ public:
     void OnLanguageChosen(const std::string& languageName);
     // Keyboard navigation, Enter and Escape of the live page windows.
     bool TranslatePageMessage(MSG& msg);
+    // Destroys and deletes the retired page windows. Only the outer message
+    // loop calls it, after a message has been handled: no page handler is on
+    // the stack there, whatever nested loops ran inside that message.
+    void ReleaseRetiredPages();
     bool RunPageBehaviour(pages::CImageWindow& page, const std::string& behaviour);
 
     const EnvironmentFolders& Folders() const { return m_Folders; }
@@ -89,11 +96,13 @@ private:
     void ResolveBasicFolders();
     bool DecryptScripts();
     void DecryptPackageScript(const std::string& source);
+    void StopForWorkFolder(const std::string& folder, unsigned long error);
     void ResolveEnvironment();
     void ExtractPayload();
     std::string ResolveResourcePath(const std::string& text) const;
     void ReadSharedKeys();
     void RunStartSequence();
+    void Refuse();
     std::string ReadScript(const char* section, const char* key, std::size_t buffer = 255) const;
 
     // Background.
@@ -104,8 +113,11 @@ private:
     const std::string& PageNameAt(int index) const;
     void OpenPage(const std::string& layoutName, int pageIndex, int pageCount, int showCmd);
     void ClosePage(pages::CImageWindow* page);
-    bool HandlePageMessage(UINT msg);
-    bool RestartComputer();
+    void RetireLivePages();
+    void CloseStartPage();
+    // The frame's close box and Alt+F4: the cancel question, as Escape on a
+    // page asks it; only the orderly end closes the frame itself.
+    void OnCloseRequest();
 
     // Steps whose behaviour is built by later work; each is the single place
     // where that work plugs in.
@@ -127,9 +139,10 @@ private:
     void ReadBillboards();
     void ReadVariables();
     void DecideMergeModules();
+    void ShowMergeModulePage();
     void InstallMergeModules();
     bool MergeFeaturePasses(std::string feature) const;
-    void RunEveryFileAction();
+    void RunEveryFileActionExcept(const std::string& pageName);
     void RunEngine();
 
 public:
@@ -143,6 +156,8 @@ public:
     int m_SetupType = -1;
     int m_bLaunchFile = 0;
     int m_bLaunchReadme = 0;
+    int m_bEnding = 0;             // timer 4 is closing the frame
+    int m_bFinishActionsRun = 0;   // the finish actions run once per run
 
     std::string m_ProductName, m_Publisher, m_ProductVersion, m_InstallDir;
     int m_bAllUsers = 255;

@@ -2,40 +2,20 @@
 // engine, while the 3rdparty page shows; and the silent-mode rerun of every
 // file action at the finish.
 #include "setup/base/file_system.h"
-#include "setup/base/key_value_reader.h"
+#include "setup/base/profile_reader.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/file_action_records.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
+#include "setup/controller/merge_module_rules.h"
 #include "setup/controller/process_launch.h"
-#include "setup/controller/token_expansion.h"
 #include "setup/dialogs/trace.h"
 #include "setup/pages/page_window.h"
-
-#include <algorithm>
-#include <cctype>
+#include "setup/payload/wait_pumping.h"
 
 namespace qx {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Waits for the process while the pages, timers and billboards stay alive.
-void WaitPumpingMessages(HANDLE process) {
-    for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-        if (r != WAIT_OBJECT_0 + 1) return;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
 
 void RunDetachedAndWait(const std::string& commandLine) {
     std::string line = commandLine;
@@ -46,6 +26,7 @@ void RunDetachedAndWait(const std::string& commandLine) {
                         nullptr, &si, &pi))
         return;
     CloseHandle(pi.hThread);
+    // The pages, timers and billboards stay alive while the installer runs.
     WaitPumpingMessages(pi.hProcess);
     CloseHandle(pi.hProcess);
 }
@@ -58,47 +39,57 @@ void CMainFrame::DecideMergeModules() {
 }
 
 bool CMainFrame::MergeFeaturePasses(std::string feature) const {
-    feature.erase(std::remove(feature.begin(), feature.end(), '|'), feature.end());
-    if (feature.empty()) return true;
-    const FeatureEntry* f = FindFeature(feature);
-    return !f || f->state == kFeatureSelected;
+    return ModuleFeaturePasses(std::move(feature), [](const std::string& name) -> const int* {
+        const FeatureEntry* f = FindFeature(name);
+        return f ? &f->state : nullptr;
+    });
+}
+
+// The module page shows while timer 2 installs the modules; a silent run
+// shows no page, this one included.
+void CMainFrame::ShowMergeModulePage() {
+    OpenPage("3rdparty.lcd", -1, 50, g_SilentMode == kSilentPageShown ? SW_HIDE : SW_SHOWNORMAL);
+    SetTimer(Hwnd(), kTimerMergeModules, 1000, nullptr);
 }
 
 void CMainFrame::InstallMergeModules() {
-    const int n = LeadingNumber(ReadScript("MERGEMODULES", "TOTAL"));
+    const ProfileReader script(g_ScriptPath);
+    const int n = MergeModuleCount(script);
     for (int k = 0; k < n; ++k) {
-        const std::string index = std::to_string(k);
-        const int mask = LeadingNumber(ReadScript("MERGEMODULES", ("E" + index).c_str()));
-        const std::string feature = ReadScript("MERGEMODULES", ("F" + index).c_str());
-        std::string condition = ReadScript("MERGEMODULES", ("G" + index).c_str());
-        if (condition == "No Condition") condition.clear();
-        const bool maskPasses = !OsMaskBlocks(mask, m_OsName);
-        const bool featurePasses = MergeFeaturePasses(feature);
-        if (maskPasses && featurePasses && CheckCondition(condition)) {
-            std::string program = ReadScript("MERGEMODULES", ("C" + index).c_str());
-            if (Lower(program).find(".exe") != std::string::npos) {
-                ReplaceAll(program, "<ResourceDir>", g_PackageFolder + "SupportFiles");
-                StartProgramAndWait(program, ReadScript("MERGEMODULES", ("D" + index).c_str()));
-            }
+        // A condition of an earlier module may have cancelled the install.
+        if (g_RunFinished == kFlagOn) break;
+        const MergeModuleKeys module = ReadMergeModule(script, k);
+        const bool maskPasses = !OsMaskBlocks(module.osMask, m_OsName);
+        const bool featurePasses = MergeFeaturePasses(module.feature);
+        if (maskPasses && featurePasses && CheckCondition(module.condition)) {
+            const std::string program = ModuleProgram(module.program, g_PackageFolder);
+            if (!program.empty()) StartProgramAndWait(program, module.parameters);
         }
-        if (!CheckCondition(condition)) continue;
-        std::string msi = g_PackageFolder + "mergemod.msi";
-        if (!FileExists(msi)) msi = g_PackageFolder + "SupportFiles\\mergemod.msi";
-        if (!FileExists(msi)) continue;
-        const std::string command = ExpandTokens("<SystemFolder>\\msiexec.exe /i \"" + msi + "\" /q");
-        if (maskPasses && featurePasses) RunDetachedAndWait(command);
+        if (g_RunFinished == kFlagOn || !CheckCondition(module.condition)) continue;
+        const std::string msi = MergeModulePackage(g_PackageFolder, [](const std::string& p) { return FileExists(p); });
+        if (msi.empty()) continue;
+        const std::string command = ExpandTokens(MergeModuleCommand(msi));
+        if (!maskPasses || !featurePasses) continue;
+        // Lets a monitor see each installer run and the package it was given.
+        Trace("msiexec " + command);
+        RunDetachedAndWait(command);
     }
     g_MergeModulesPending = 0;
     Trace("w1");
     RemoveWorkFolder();
     Trace("w2");
-    ClosePage(m_pCurrentPage);
+    // Only the module page: a condition that cancelled the install has put
+    // the Complete page up instead, and that one must stay.
+    if (m_pCurrentPage && m_pCurrentPage->LayoutName() == "3rdparty.lcd") ClosePage(m_pCurrentPage);
     Trace("w3");
+    // A silent run ends after the modules as it does without them.
+    if (g_SilentMode == kSilentPageShown) RunFinishActions();
     ShowNextPage();
 }
 
-void CMainFrame::RunEveryFileAction() {
-    for (int k = 0; k < m_FileActionCount; ++k) RunFileAction(k);
+void CMainFrame::RunEveryFileActionExcept(const std::string& pageName) {
+    for (int k = 0; k < m_FileActionCount; ++k)
+        if (m_FileActions[static_cast<std::size_t>(k)].page != pageName) RunFileAction(k);
 }
 
 }  // namespace qx

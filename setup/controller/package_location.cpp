@@ -51,7 +51,12 @@ void CMainFrame::ResolveBasicFolders() {
 
 bool CMainFrame::DecryptScripts() {
     std::string work = g_TempPath + g_WorkFolderName;
-    CreateDirectoryA(work.c_str(), nullptr);
+    if (!CreateDirectoryA(work.c_str(), nullptr)) {
+        const DWORD error = GetLastError();
+        // An unusable temporary folder is no damaged package: say which
+        // folder failed and why, and end before anything is written.
+        if (!FolderExists(work)) StopForWorkFolder(work, error);
+    }
     g_WorkFolder = work + "\\";
 
     if (!m_Cipher) m_Cipher.reset(new CRijndaelFILE());
@@ -82,8 +87,24 @@ void CMainFrame::DecryptPackageScript(const std::string& source) {
                            e.what();
         MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
         DeleteFileA(target.c_str());
-        TerminateNow();
+        TerminateNow(kExitFailed);
     }
+}
+
+void CMainFrame::StopForWorkFolder(const std::string& folder, unsigned long error) {
+    char* reason = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   error, 0, reinterpret_cast<char*>(&reason), 0, nullptr);
+    std::string text = "Setup cannot create its work folder\r\n" + folder + "\r\n\r\n";
+    if (reason) {
+        text += reason;
+        LocalFree(reason);
+    } else {
+        text += "System error " + std::to_string(error) + ".";
+    }
+    text += "\r\nCheck that the temporary folder exists and can be written to, then start setup again.";
+    MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+    TerminateNow(kExitFailed);
 }
 
 void CMainFrame::ResolveEnvironment() {
@@ -126,12 +147,16 @@ void CMainFrame::ResolveEnvironment() {
 
 void CMainFrame::ExtractPayload() {
     EnterPage();
+    // A start-page action that stopped the install has put the Complete
+    // page up; opening the start page would close it, and nothing will be
+    // installed from the payload now.
+    if (g_RunFinished == kFlagOn) return;
     if (g_DiskImageMode == kFlagOn) return;
     Trace("START INSTALL NOW");
     // The start page shows while the payload is unpacked.
     OpenPage("start.lcd", -1, 50, g_SilentMode == kFlagOn ? SW_HIDE : SW_SHOWNORMAL);
     if (!ExtractCabinetPayload()) {
-        TerminateNow();
+        TerminateNow(kExitFailed);
         return;
     }
     Trace("DESCOMPACTOU");
@@ -141,7 +166,7 @@ void CMainFrame::ExtractPayload() {
         SetTimer(Hwnd(), kTimerSplashToFirstPage, 1000, nullptr);
     } else {
         Trace("TerminarJanela");
-        ClosePage(m_pCurrentPage);
+        CloseStartPage();
     }
 }
 

@@ -30,7 +30,9 @@ void ShellOpen(const std::string& target, const std::string& parameters) {
 }
 
 int CallLibraryProcedure(const std::string& library, const std::string& procedure, const std::string& installDir) {
-    unique_module module(LoadLibraryA(library.c_str()));
+    // The package's own library, by the full path the script gives; its own
+    // folder is searched for what it needs, the program's folder is not.
+    unique_module module(LoadLibraryExA(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!module) return -1;
     using Procedure = int(WINAPI*)(char*);
     auto call = reinterpret_cast<Procedure>(reinterpret_cast<void*>(GetProcAddress(module.get(), procedure.c_str())));

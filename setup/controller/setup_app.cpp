@@ -1,6 +1,8 @@
 #include "setup/controller/setup_app.h"
 
+#include "setup/base/system_library.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/work_folder.h"
 #include "setup/resources/resource.h"
 
 #include <commctrl.h>
@@ -27,8 +29,8 @@ bool CQuendrixSetupApp::InitInstance() {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     // The rich-edit classes live in this library; pages need them for the
-    // licence and read-me texts.
-    if (!LoadLibraryA("RICHED32.DLL")) MessageBoxA(nullptr, "Can't load RICHTEXT library.", "", MB_OK | MB_ICONEXCLAMATION);
+    // licence and read-me texts. Only the system folder's copy is loaded.
+    if (!LoadSystemLibrary("riched32.dll")) MessageBoxA(nullptr, "Can't load RICHTEXT library.", "", MB_OK | MB_ICONEXCLAMATION);
     OleInitialize(nullptr);
 
     g_MergeModulesPending = 0;
@@ -50,11 +52,17 @@ bool CQuendrixSetupApp::InitInstance() {
 int CQuendrixSetupApp::Run() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (m_pMainFrame && m_pMainFrame->TranslatePageMessage(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        if (!m_pMainFrame || !m_pMainFrame->TranslatePageMessage(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        // The one place where page windows are deleted: every handler has
+        // returned, whatever nested loops ran while this message was handled.
+        if (m_pMainFrame) m_pMainFrame->ReleaseRetiredPages();
     }
     if (HWND frame = m_pMainFrame ? m_pMainFrame->Hwnd() : nullptr) DestroyWindow(frame);
+    // Refusals and the orderly end leave here: nothing needs the work folder now.
+    RemoveWorkFolderOnExit();
     OleUninitialize();
     WSACleanup();
     return static_cast<int>(msg.wParam);

@@ -5,24 +5,30 @@
 
 namespace qx {
 
+// A start check turned the machine or user away; its message has been shown.
+void CMainFrame::Refuse() {
+    RecordExitReason(kExitRefused);
+    PostQuitMessage(kExitRefused);
+}
+
 void CMainFrame::RunStartSequence() {
     Trace("1");
     if (OpenSplash()) m_bSplashShown = kFlagOn;
     Trace("2");
     if (!CheckRequirements()) {
-        PostQuitMessage(0);
+        Refuse();
         return;
     }
     Trace("3");
     if (!CheckRights()) {
-        PostQuitMessage(0);
+        Refuse();
         return;
     }
     Trace("4");
     ReadConditions();
     Trace("5");
     if (!CheckInstallMode()) {
-        PostQuitMessage(0);
+        Refuse();
         return;
     }
     Trace("6");

@@ -6,7 +6,7 @@ std::string ExpandTokens(const std::string& text, const TokenValues& v, const Sc
     // Square brackets are accepted as angle brackets only in texts that already
     // hold an angle bracket, so plain texts with brackets keep them.
     if (text.find('<') == std::string::npos && text.find('>') == std::string::npos) return text;
-    std::string out = text;
+    std::string out = text.substr(0, kMaxExpandedLength);
     for (char& c : out) {
         if (c == '[') c = '<';
         else if (c == ']') c = '>';
@@ -25,9 +25,12 @@ std::string ExpandTokens(const std::string& text, const TokenValues& v, const Sc
         {"<CompanyName>", &v.companyName},         {"<Publisher>", &v.publisher},
         {"<ProductVersion>", &v.productVersion},
     };
-    for (const auto& entry : table) ReplaceAll(out, entry.first, *entry.second);
+    for (const auto& entry : table)
+        if (out.find(entry.first) != std::string::npos)
+            out = ReplacedAll(out, entry.first, *entry.second, kMaxExpandedLength);
     for (const auto& var : variables)
-        if (!var.first.empty() && out.find(var.first) != std::string::npos) ReplaceAll(out, var.first, var.second);
+        if (!var.first.empty() && out.find(var.first) != std::string::npos)
+            out = ReplacedAll(out, var.first, var.second, kMaxExpandedLength);
     // Joining a folder with backslash and a part starting with one doubles it.
     std::string single;
     single.reserve(out.size());

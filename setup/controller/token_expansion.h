@@ -2,6 +2,7 @@
 #pragma once
 #include "setup/base/text_replace.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,13 @@ struct TokenValues {
 
 using ScriptVariables = std::vector<std::pair<std::string, std::string>>;
 
+// The longest text an expansion may produce. Script variables may name each
+// other, so every variable can multiply the text; a few chained ones would
+// otherwise grow one caption to gigabytes. The longest path the system
+// accepts is half of this.
+constexpr std::size_t kMaxExpandedLength = 65536;
+
+// The controller's expansion; the result is at most kMaxExpandedLength long.
 std::string ExpandTokens(const std::string& text, const TokenValues& values, const ScriptVariables& variables);
 
 }  // namespace qx

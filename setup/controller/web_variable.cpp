@@ -1,5 +1,6 @@
 #include "setup/controller/web_variable.h"
 
+#include "setup/base/system_library.h"
 #include "setup/base/unique_handle.h"
 #include "setup/controller/variable_rules.h"
 
@@ -13,10 +14,38 @@ namespace qx {
 
 namespace {
 
+// WinINet is no known system library, so it is loaded from the system folder
+// when a web variable first needs it (never found beside setup.exe).
+struct WinInet {
+    decltype(&InternetOpenA) open = SystemProc<decltype(&InternetOpenA)>("wininet.dll", "InternetOpenA");
+    decltype(&InternetSetOptionA) setOption =
+        SystemProc<decltype(&InternetSetOptionA)>("wininet.dll", "InternetSetOptionA");
+    decltype(&InternetConnectA) connect = SystemProc<decltype(&InternetConnectA)>("wininet.dll", "InternetConnectA");
+    decltype(&HttpOpenRequestA) openRequest =
+        SystemProc<decltype(&HttpOpenRequestA)>("wininet.dll", "HttpOpenRequestA");
+    decltype(&HttpSendRequestA) sendRequest =
+        SystemProc<decltype(&HttpSendRequestA)>("wininet.dll", "HttpSendRequestA");
+    decltype(&HttpQueryInfoA) queryInfo = SystemProc<decltype(&HttpQueryInfoA)>("wininet.dll", "HttpQueryInfoA");
+    decltype(&InternetReadFileExA) readFileEx =
+        SystemProc<decltype(&InternetReadFileExA)>("wininet.dll", "InternetReadFileExA");
+    decltype(&InternetReadFile) readFile = SystemProc<decltype(&InternetReadFile)>("wininet.dll", "InternetReadFile");
+    decltype(&InternetCloseHandle) closeHandle =
+        SystemProc<decltype(&InternetCloseHandle)>("wininet.dll", "InternetCloseHandle");
+    bool Complete() const {
+        return open && setOption && connect && openRequest && sendRequest && queryInfo && readFileEx && readFile &&
+               closeHandle;
+    }
+};
+
+const WinInet& Inet() {
+    static const WinInet calls;
+    return calls;
+}
+
 struct internet_traits {
     using pointer = HINTERNET;
     static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { InternetCloseHandle(h); }
+    static void close(pointer h) noexcept { Inet().closeHandle(h); }
 };
 using unique_internet = unique_handle<internet_traits>;
 
@@ -25,7 +54,7 @@ constexpr DWORD kChunk = 1024;
 
 long long QueryNumber(HINTERNET request, DWORD what) {
     DWORD value = 0, size = sizeof value;
-    if (!HttpQueryInfoA(request, what | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr)) return -1;
+    if (!Inet().queryInfo(request, what | HTTP_QUERY_FLAG_NUMBER, &value, &size, nullptr)) return -1;
     return value;
 }
 
@@ -36,37 +65,38 @@ bool ReadChunk(HINTERNET request, char* chunk, DWORD& got) {
     buffers.dwStructSize = sizeof buffers;
     buffers.lpvBuffer = chunk;
     buffers.dwBufferLength = kChunk;
-    if (InternetReadFileExA(request, &buffers, kReadNoWait, 0)) {
+    if (Inet().readFileEx(request, &buffers, kReadNoWait, 0)) {
         got = buffers.dwBufferLength;
         if (got > 0) return true;
     } else if (GetLastError() != ERROR_IO_PENDING) {
         return false;
     }
     got = 0;
-    return InternetReadFile(request, chunk, kChunk, &got) != FALSE;
+    return Inet().readFile(request, chunk, kChunk, &got) != FALSE;
 }
 
 }  // namespace
 
 std::string FetchWebText(const std::string& address, const WebFetchLimits& limits) {
     const WebAddress web = SplitWebAddress(address);
-    if (web.host.empty()) return std::string();
-    unique_internet session(InternetOpenA("setup", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (web.host.empty() || !Inet().Complete()) return std::string();
+    const WinInet& inet = Inet();
+    unique_internet session(inet.open("setup", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return std::string();
     DWORD connect = limits.connectMs, send = limits.sendMs, receive = limits.receiveMs;
-    InternetSetOptionA(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
-    InternetSetOptionA(session.get(), INTERNET_OPTION_SEND_TIMEOUT, &send, sizeof send);
-    InternetSetOptionA(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof receive);
-    unique_internet connection(InternetConnectA(session.get(), web.host.c_str(), 80, nullptr, nullptr,
+    inet.setOption(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
+    inet.setOption(session.get(), INTERNET_OPTION_SEND_TIMEOUT, &send, sizeof send);
+    inet.setOption(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof receive);
+    unique_internet connection(inet.connect(session.get(), web.host.c_str(), 80, nullptr, nullptr,
                                                 INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return std::string();
     const char* accept[] = {"text/*", nullptr};
     const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
                         INTERNET_FLAG_PRAGMA_NOCACHE;
     unique_internet request(
-        HttpOpenRequestA(connection.get(), "GET", web.path.c_str(), nullptr, nullptr, accept, flags, 0));
+        inet.openRequest(connection.get(), "GET", web.path.c_str(), nullptr, nullptr, accept, flags, 0));
     if (!request) return std::string();
-    if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return std::string();
+    if (!inet.sendRequest(request.get(), nullptr, 0, nullptr, 0)) return std::string();
     QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE);  // asked, as the page text is taken whatever it is
     const long long length = QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH);
 

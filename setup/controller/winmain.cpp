@@ -1,6 +1,10 @@
+#include "setup/base/system_library.h"
 #include "setup/controller/setup_app.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // Before anything can load a library: setup runs from folders such as a
+    // downloads folder, where a planted DLL must never be picked up.
+    qx::RestrictLibrarySearchToSystem();
     qx::CQuendrixSetupApp app(instance);
     if (!app.InitInstance()) return 0;
     return app.Run();

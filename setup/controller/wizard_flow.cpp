@@ -3,7 +3,9 @@
 #include "setup/base/key_value_reader.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/globals.h"
+#include "setup/base/profile_reader.h"
 #include "setup/controller/main_frame.h"
+#include "setup/controller/setup_type_keys.h"
 #include "setup/controller/token_expansion.h"
 #include "setup/dialogs/trace.h"
 #include "setup/pages/page_window.h"
@@ -33,21 +35,12 @@ const std::string& CMainFrame::PageNameAt(int index) const {
 }
 
 void CMainFrame::ReadFeatures() {
-    int n = LeadingNumber(ReadScript("SETUPTYPE", "TOTAL"));
+    const int n = BoundedCount(LeadingNumber(ReadScript("SETUPTYPE", "TOTAL")), kMaxFeatures);
     for (int k = 0; k < n; ++k)
         if (!AddFeature(ReadScript("SETUPTYPE", ("FeatureName" + std::to_string(k)).c_str()))) break;
 }
 
-void CMainFrame::ReadSetupTypeKeys() {
-    int n = LeadingNumber(ReadScript("SETUPTYPEKEYS", "TOTAL"));
-    for (int k = 0; k < n; ++k) {
-        std::string value = ReadScript("SETUPTYPEKEYS", std::to_string(k).c_str());
-        if (value.find("Minimal") == std::string::npos) continue;
-        ReplaceAll(value, "Setup Types\\Minimal", "");
-        ReplaceAll(value, "\\", "");
-        g_MinimalFeatureList += value + ";";
-    }
-}
+void CMainFrame::ReadSetupTypeKeys() { g_MinimalFeatureList += MinimalFeatureList(ProfileReader(g_ScriptPath)); }
 
 void CMainFrame::EnterPage() {
     const std::string page = m_PageIndex == -1 ? std::string("start.lcd") : PageNameAt(m_PageIndex);
@@ -61,6 +54,9 @@ void CMainFrame::ShowNextPage() {
         m_PageIndex += 2;
     else
         m_PageIndex += 1;
+    // Skipping past a set-up type page that ends the list lands beyond the
+    // entry past the end; the end of the list is reached all the same.
+    if (m_PageIndex > m_PageCount) m_PageIndex = m_PageCount;
     EnterPage();
     if (g_RunFinished == kFlagOn) return;
     if (g_SilentMode == kFlagOn) {
@@ -72,7 +68,7 @@ void CMainFrame::ShowNextPage() {
     Trace(m_Folders.theme);
     OpenPage(PageNameAt(m_PageIndex), m_PageIndex, m_PageCount, SW_SHOWNORMAL);
     Trace("SAINDO");
-    if (m_PageIndex == m_PageCount && PageNameAt(m_PageIndex) != "complete.lcd") RunFinishActions();
+    if (m_PageIndex >= m_PageCount && PageNameAt(m_PageIndex) != "complete.lcd") RunFinishActions();
 }
 
 void CMainFrame::ShowPreviousPage() {
@@ -89,6 +85,7 @@ void CMainFrame::ShowCompletePage() {
 }
 
 void CMainFrame::GoToComplete() {
+    RecordExitReason(kExitCancelled);
     m_bClosing = kFlagOn;
     g_RunFinished = kFlagOn;
     ClosePage(m_pCurrentPage);
@@ -125,8 +122,7 @@ int CMainFrame::StartInstallation() {
     }
     Trace("f2");
     if (g_MergeModulesPending == kFlagOn) {
-        OpenPage("3rdparty.lcd", kOutsideListIndex, kOutsideListCount, SW_SHOWNORMAL);
-        SetTimer(Hwnd(), kTimerMergeModules, 1000, nullptr);
+        ShowMergeModulePage();
         g_MergeModulesPending = 0;
         return 1;
     }

@@ -50,8 +50,11 @@ LRESULT CALLBACK CControlWindow::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LP
     if (msg == WM_NCDESTROY) {
         RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
         RemovePropA(hwnd, kObjectProperty);
-        if (self->hwnd_ == hwnd) self->hwnd_ = nullptr;
-        return DefSubclassProc(hwnd, msg, wp, lp);
+        const bool bound = self->hwnd_ == hwnd;
+        if (bound) self->hwnd_ = nullptr;
+        const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+        if (bound) self->OnWindowGone();
+        return result;
     }
     LRESULT result = 0;
     if (self->OnMessage(msg, wp, lp, &result)) return result;

@@ -42,6 +42,10 @@ protected:
     virtual void Reset() {}
     // Messages of the bound window; true when handled with *result.
     virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) { return false; }
+    // The bound window has been destroyed (after its own last message):
+    // resources that belong with the window, not with the pooled object,
+    // are freed here.
+    virtual void OnWindowGone() {}
     LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
     void Repaint() const;
 

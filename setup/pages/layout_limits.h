@@ -17,5 +17,11 @@ constexpr int kMaxRecordFields = 20;
 constexpr int kFirstControlId = 3000;
 // Controls above this identifier send no commands (only the first 31 do).
 constexpr int kLastCommandId = 3030;
+// Positions and sizes of a page and its controls. Window messages carry
+// coordinates in 16 bits, so nothing larger can be shown; the reader clamps
+// every number to this range before any arithmetic (positions to plus or
+// minus the limit, sizes to 0 up to it), so sums such as left + width stay
+// far inside an int.
+constexpr int kMaxLayoutCoordinate = 32767;
 
 }  // namespace qx::pages

@@ -13,6 +13,12 @@ namespace qx::pages {
 namespace {
 
 std::string Key(int a) { return std::to_string(a); }
+
+// The layout's numbers as the page may use them; see kMaxLayoutCoordinate.
+int Position(const std::string& text) {
+    return std::clamp(LeadingNumber(text), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+}
+int Size(const std::string& text) { return std::clamp(LeadingNumber(text), 0, kMaxLayoutCoordinate); }
 std::string Key(int a, const char* suffix) { return std::to_string(a) + "," + suffix; }
 std::string Key(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
 
@@ -37,8 +43,8 @@ PageSettings ReadSettings(const KeyValueReader& file) {
     w.fontsize = file.Read(s, "fontsize");
     w.fontbold = file.Read(s, "fontbold");
     w.fontitalic = file.Read(s, "fontitalic");
-    w.widthPixels = LeadingNumber(w.width);
-    w.heightPixels = LeadingNumber(w.height);
+    w.widthPixels = Size(w.width);
+    w.heightPixels = Size(w.height);
     return w;
 }
 
@@ -119,8 +125,8 @@ PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath)
         rec.key = key;
         rec.type = type;
         rec.typeName = info.name;
-        int left = LeadingNumber(f[1]), top = LeadingNumber(f[2]);
-        Rect given{left, top, left + LeadingNumber(f[3]), top + LeadingNumber(f[4])};
+        const int left = Position(f[1]), top = Position(f[2]);
+        Rect given{left, top, left + Size(f[3]), top + Size(f[4])};
         rec.rect = ApplySizeRule(type, given);
         if ((type == ControlType::Bitmap || type == ControlType::Hover) && !f[6].empty())
             rec.text = folder + RemoveBraces(f[6]);

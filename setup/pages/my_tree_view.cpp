@@ -9,8 +9,19 @@ constexpr int kIconSelected = 152;
 constexpr int kIconNotSelected = 151;
 }
 
+CMyTreeView::~CMyTreeView() {
+    Destroy();
+    DestroyImages();
+}
+
 void CMyTreeView::Reset() {
     closing_ = false;
+    DestroyImages();
+}
+
+void CMyTreeView::OnWindowGone() { DestroyImages(); }
+
+void CMyTreeView::DestroyImages() {
     if (images_) ImageList_Destroy(images_);
     images_ = nullptr;
 }
@@ -22,7 +33,7 @@ bool CMyTreeView::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT*) {
 
 void CMyTreeView::AttachImages() {
     if (!Handle()) return;
-    if (images_) ImageList_Destroy(images_);
+    DestroyImages();
     images_ = ImageList_Create(32, 16, ILC_COLOR32 | ILC_MASK, 1, 4);
     if (!images_) return;
     HINSTANCE module = GetModuleHandleA(nullptr);

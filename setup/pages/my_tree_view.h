@@ -11,6 +11,7 @@ namespace qx::pages {
 
 class CMyTreeView : public CControlWindow {
 public:
+    ~CMyTreeView() override;
     void SetHost(IPageHost* host) { host_ = host; }
     // Builds the 32 x 16 image list of icons 152 and 151 and gives it to the
     // tree as both its normal and its state image list.
@@ -23,6 +24,7 @@ public:
 protected:
     void Reset() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
+    void OnWindowGone() override;
     // Shows the menu and returns the chosen command, 0 when dismissed.
     virtual int TrackFeatureMenu();
 
@@ -32,7 +34,10 @@ private:
     // A tree being destroyed moves its selection while it drops its items;
     // that is no user's choice and must not open the menu.
     bool closing_ = false;
-    HIMAGELIST images_ = nullptr;  // destroyed with the tree window's next reset
+    // The tree only borrows its image lists; this one goes with the tree
+    // window (a page with a tree used to lose six GDI objects per showing).
+    HIMAGELIST images_ = nullptr;
+    void DestroyImages();
 };
 
 }  // namespace qx::pages

@@ -13,9 +13,12 @@ namespace qx::pages {
 namespace {
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr int kProgressTimerMs = 300;
-// The Ready summary box gets the extended style bits the page gives it when
-// it builds the box.
-constexpr LONG_PTR kSettingsExStyle = 0x1004;
+
+// A language-file text for a control: a missing key leaves the layout's own
+// text rather than blanking the control.
+void SetTextIfAny(HWND control, const std::string& text) {
+    if (control && !text.empty()) SetWindowTextA(control, text.c_str());
+}
 }  // namespace
 
 void CImageWindow::OnPageStart(const std::string& layoutName) {
@@ -43,6 +46,8 @@ void CImageWindow::RunStartBehaviour(const std::string& name) {
         StartProgressPage();
     } else if (name == "complete.lcd") {
         StartCompletePage();
+    } else if (name == "askuser.lcd") {
+        FillLanguageList();
     }
 }
 
@@ -80,29 +85,54 @@ void CImageWindow::StartCompletePage() {
             if (c == '[') c = '<';
             else if (c == ']') c = '>';
         }
-        SetControlText("IDC_INSTALLSTATUS", host_.ExpandTokens(text));
+        if (!text.empty()) SetControlText("IDC_INSTALLSTATUS", host_.ExpandTokens(text));
     }
     // The language file's Complete section holds the read-me box's caption
     // under key 6 and the program box's under key 7, as the caption rewrite
     // of this page reads them; the boxes take the same keys here.
     if (readme) {
         ShowWindow(readme, SW_HIDE);
-        SetWindowTextA(readme, host_.LanguageFileText("SetupCompleteSuccess", "6").c_str());
+        SetTextIfAny(readme, host_.LanguageFileText("SetupCompleteSuccess", "6"));
     }
     if (file) {
         ShowWindow(file, SW_HIDE);
-        SetWindowTextA(file, host_.LanguageFileText("SetupCompleteSuccess", "7").c_str());
+        SetTextIfAny(file, host_.LanguageFileText("SetupCompleteSuccess", "7"));
     }
     if (cutShort) return;
+    // A launch is armed only where its box shows, so the user always sees
+    // (and can clear) what Finish is going to start.
     const HWND boxes[2] = {file, readme};
     for (int which = 0; which < 2; ++which) {
-        if (!host_.LaunchOffered(which)) continue;
-        if (boxes[which]) {
-            ShowWindow(boxes[which], SW_SHOW);
-            SendMessageA(boxes[which], BM_SETCHECK, BST_CHECKED, 0);
-        }
+        if (!host_.LaunchOffered(which) || !boxes[which]) continue;
+        ShowWindow(boxes[which], SW_SHOW);
+        SendMessageA(boxes[which], BM_SETCHECK, BST_CHECKED, 0);
         host_.SetLaunchOption(which, 255);
     }
+}
+
+// The language page offers the package's language files, in the order the
+// directory search returns them, and starts on the package's own language.
+void CImageWindow::FillLanguageList() {
+    HWND list = ControlHandle(FindControlByIdName("IDC_LANGUAGE"));
+    if (!list) return;
+    const std::string package = host_.PackageFolder();
+    const DWORD attributes = GetFileAttributesA((package + "languages").c_str());
+    const bool inFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const std::string pattern = inFolder ? package + "languages\\*.lan" : package + "*.lan";
+    std::vector<std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    for (const std::string& name : LanguageNames(files))
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    // The list's own prefix search, not case-sensitive.
+    const std::string language = host_.SetupScript().Read("APPINFO", "Language");
+    SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(language.c_str()));
 }
 
 void CImageWindow::FillFeatureTree() {
@@ -133,8 +163,9 @@ void CImageWindow::ShowReadySummary() {
     if (!box) return;
     const std::string text =
         BuildReadySummary({host_.SetupType(), host_.InstallDir(), host_.UserName(), host_.Organisation()});
+    // The box was built multi-line and keeping Return (the 0x1004 bits as
+    // edit styles), so the CR LF lines show as lines.
     SetWindowTextA(box, text.c_str());
-    SetWindowLongPtrA(box, GWL_EXSTYLE, GetWindowLongPtrA(box, GWL_EXSTYLE) | kSettingsExStyle);
 }
 
 void CImageWindow::SetLicenceAccepted(bool accept) {

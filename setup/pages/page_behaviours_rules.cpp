@@ -41,4 +41,29 @@ RegistryRootName ParseRegistryRoot(const std::string& name) {
     return RegistryRootName::None;
 }
 
+std::string WithoutRootNames(std::string keyPath) {
+    static const char* const kPrefixes[] = {"HKEY_CLASSES_ROOT\\", "HKEY_CURRENT_USER\\", "HKEY_LOCAL_MACHINE\\",
+                                            "HKEY_USERS\\", "HKEY_CURRENT_CONFIG\\"};
+    for (const char* prefix : kPrefixes) {
+        const std::string p = prefix;
+        for (std::size_t at; (at = keyPath.find(p)) != std::string::npos;) keyPath.erase(at, p.size());
+    }
+    return keyPath;
+}
+
+std::string SingleLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames) {
+    std::vector<std::string> names;
+    for (const std::string& f : fileNames)
+        if (f.size() > 4) names.push_back(f.substr(0, f.size() - 4));
+    return names;
+}
+
 }  // namespace qx::pages

@@ -2,6 +2,7 @@
 // page's summary and the small name checks the page start-up uses.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qx::pages {
 
@@ -28,5 +29,19 @@ std::string FileNamePart(const std::string& path);
 // five roots (the caller then writes nothing).
 enum class RegistryRootName { None, ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
 RegistryRootName ParseRegistryRoot(const std::string& name);
+
+// A key path with every root-name prefix ("HKEY_CURRENT_USER\" and the
+// other four) removed, as the engine does before it creates a key under a
+// named root; a script that writes the root into the path as well still
+// reaches the key under that root.
+std::string WithoutRootNames(std::string keyPath);
+
+// The customer page's names are single lines: line breaks are dropped, since
+// one would start a new section in userinfo.ini and reach the registry.
+std::string SingleLine(const std::string& text);
+
+// The language list of the language page: each language file's name without
+// its last four characters (".lan"), in the order given.
+std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames);
 
 }  // namespace qx::pages

@@ -87,8 +87,9 @@ void CImageWindow::CommitCustomerPage() {
     if (layoutName_ != "customer.lcd") return;
     std::string userName = host_.UserName();
     std::string organisation = host_.Organisation();
-    if (FindControlByIdName("IDC_USERNAME") >= 0) userName = ControlText("IDC_USERNAME");
-    if (FindControlByIdName("IDC_ORGANIZATION") >= 0) organisation = ControlText("IDC_ORGANIZATION");
+    // The boxes take no line breaks; a pasted one is dropped here as well.
+    if (FindControlByIdName("IDC_USERNAME") >= 0) userName = SingleLine(ControlText("IDC_USERNAME"));
+    if (FindControlByIdName("IDC_ORGANIZATION") >= 0) organisation = SingleLine(ControlText("IDC_ORGANIZATION"));
     host_.SetUserInfo(userName, organisation);
 
     std::string ini = host_.WindowsFolder();
@@ -101,7 +102,7 @@ void CImageWindow::CommitCustomerPage() {
 
 void CImageWindow::WriteUserInfoKey(const std::string& userName, const std::string& organisation) {
     const KeyValueReader& script = host_.SetupScript();
-    const std::string keyPath = host_.ExpandTokens(script.Read("DIALOGLIST", "CT18"));
+    const std::string keyPath = WithoutRootNames(host_.ExpandTokens(script.Read("DIALOGLIST", "CT18")));
     if (keyPath.empty()) return;
     HKEY root = RootKey(ParseRegistryRoot(script.Read("DIALOGLIST", "CT17")));
     if (!root) return;

@@ -15,10 +15,6 @@ namespace {
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT_PTR kFinishTimer = 2;
 
-bool EndsPage(const std::string& idName) {
-    return idName == "IDC_BACK" || idName == "IDC_NEXT" || idName == "IDCANCEL";
-}
-
 }  // namespace
 
 void CImageWindow::OnControlClicked(int windowId) {
@@ -55,11 +51,38 @@ void CImageWindow::OnControlClicked(int windowId) {
     }
     if (RunIdNameBehaviour(record)) return;
 
-    if (record.idName == "IDC_FINISH") ShowWindow(hwnd_, SW_HIDE);
-    const std::string layout = layoutName_;
-    host_.OnPageCommand(windowId, position, record.actionNumber, record.idName, this, layout);
-    if (EndsPage(record.idName)) EndPage();
+    if (record.idName == "IDC_FINISH") {
+        ReportFinish(windowId, position, record.actionNumber);
+        return;
+    }
+    Report(windowId, position, record.actionNumber, record.idName);
     if (record.idName == "IDC_SETLANGUAGE") ChooseLanguage();
+}
+
+// Every report to the controller goes through here. The page waits for the
+// answer disabled, so a click during a nested loop of the controller (a
+// page-entry message, say) cannot report twice. The controller hides and
+// retires a page it replaces; a page whose report changed nothing is usable
+// again afterwards (the controller ignores Next once the run is closing, for
+// instance, and the page must not vanish then).
+void CImageWindow::Report(int windowId, int listPosition, int code, const std::string& idName) {
+    HWND focus = GetFocus();
+    reported_ = true;
+    if (hwnd_) EnableWindow(hwnd_, FALSE);
+    const std::string layout = layoutName_;  // a copy: the controller may retire this page
+    host_.OnPageCommand(windowId, listPosition, code, idName, this, layout);
+    if (retired_) return;
+    reported_ = false;
+    if (!hwnd_) return;
+    EnableWindow(hwnd_, TRUE);
+    if (focus && IsChild(hwnd_, focus)) SetFocus(focus);
+}
+
+// Finish hides the page and reports; the finish actions that follow always
+// end the program, so the page never comes back.
+void CImageWindow::ReportFinish(int windowId, int listPosition, int actionNumber) {
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    Report(windowId, listPosition, actionNumber, "IDC_FINISH");
 }
 
 // The behaviours bound to well-known id names; true when one consumed the click.
@@ -100,21 +123,16 @@ void CImageWindow::RunCancelPath() {
     host_.SetCancelRequested();
     if (HWND cancel = ControlHandle(FindControlByIdName("IDCANCEL"))) EnableWindow(cancel, FALSE);
     host_.SetRunFinished();
-    host_.OnPageCommand(0, 0, 0, "IDC_NEXT", this, layoutName_);
+    Report(0, 0, 0, "IDC_NEXT");
     host_.TerminateNow();
 }
 
-void CImageWindow::EndPage() {
-    // The standard OK ending of a modeless page: it only hides the window.
-    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
-}
-
+// The controller retires the language page when it takes the choice.
 void CImageWindow::ChooseLanguage() {
     HWND list = ControlHandle(FindControlByIdName("IDC_LANGUAGE"));
     char name[256] = "";
     if (list) GetWindowTextA(list, name, sizeof name);
     host_.ChooseLanguage(name);
-    EndPage();
 }
 
 void CImageWindow::OnEnterKey() {
@@ -123,15 +141,22 @@ void CImageWindow::OnEnterKey() {
 
 void CImageWindow::OnCancelRequest() { RunCancelPath(); }
 
+void CImageWindow::RequestCancel() {
+    if (!reported_) OnCancelRequest();
+}
+
 void CImageWindow::OnTimer(UINT_PTR id) {
     if (id == kProgressTimer) {
         KillTimer(hwnd_, kProgressTimer);
+        // The controller shows the page that follows the run and retires
+        // this one.
         host_.StartInstallation();
-        EndPage();
     } else if (id == kFinishTimer) {
+        // Enter on a page with a finish button finishes, as the button
+        // does; a Next report would be ignored once a run was cut short and
+        // leave setup without a window.
         KillTimer(hwnd_, kFinishTimer);
-        host_.OnPageCommand(0, 0, 0, "IDC_NEXT", this, layoutName_);
-        EndPage();
+        ReportFinish(0, 0, 0);
     }
 }
 

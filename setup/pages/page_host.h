@@ -80,6 +80,9 @@ public:
     virtual void SetUserInfo(const std::string& userName, const std::string& organisation) = 0;
     // The Windows folder, where userinfo.ini is written.
     virtual std::string WindowsFolder() const = 0;
+    // The package folder (with trailing backslash): the language page lists
+    // the language files found there.
+    virtual std::string PackageFolder() const = 0;
     // The folder that holds the licence and read-me files (with trailing
     // backslash): the work folder, or DiskImage1 of a disk-image package.
     virtual std::string TextFileFolder() const = 0;

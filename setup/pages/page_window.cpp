@@ -65,6 +65,15 @@ std::unique_ptr<CImageWindow> CImageWindow::Create(IPageHost& host, HWND owner, 
     return page;
 }
 
+void CImageWindow::Retire() {
+    retired_ = true;
+    reported_ = true;
+    if (!hwnd_) return;
+    for (UINT_PTR timer : {1, 2}) KillTimer(hwnd_, timer);
+    ShowWindow(hwnd_, SW_HIDE);
+    EnableWindow(hwnd_, FALSE);
+}
+
 void CImageWindow::Close() {
     if (!hwnd_) return;
     DestroyControls();
@@ -171,11 +180,24 @@ void CImageWindow::UseProgressControls(const std::string& bar, const std::string
     progressText_[1] = FindControlByIdName(secondText);
 }
 
+namespace {
+// Counts the page's handlers on the stack for as long as one runs.
+struct HandlerScope {
+    explicit HandlerScope(int& depth) : depth_(depth) { ++depth_; }
+    ~HandlerScope() { --depth_; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+    int& depth_;
+};
+}  // namespace
+
 bool CImageWindow::TranslatePageMessage(MSG& msg) {
     if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
         // Swallowed here so the dialog manager never turns them into clicks
         // of the default button.
+        HandlerScope scope(busy_);
+        if (reported_) return true;
         if (msg.wParam == VK_RETURN) OnEnterKey();
         else OnCancelRequest();
         return true;
@@ -220,10 +242,14 @@ INT_PTR CALLBACK CImageWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         self->tooltip_ = nullptr;
         return FALSE;
     }
+    HandlerScope scope(self->busy_);
     return self->HandleMessage(msg, wp, lp);
 }
 
 INT_PTR CImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    // A page waiting for the controller, or one the controller has ended,
+    // takes no more commands: a second click must not move the wizard twice.
+    if (reported_ && (msg == WM_COMMAND || msg == WM_CLOSE || msg == WM_TIMER)) return TRUE;
     switch (msg) {
         case WM_CTLCOLORDLG:
             return reinterpret_cast<INT_PTR>(backgroundBrush_.get());

@@ -35,8 +35,20 @@ public:
     // and Escape go to the page's hooks, other keys to the dialog manager).
     // True when the message was consumed.
     bool TranslatePageMessage(MSG& msg);
-    // Destroys the window with all its controls.
+    // Destroys the window with all its controls. Only the owner calls it,
+    // and only when no handler of the page is running (see InHandler).
     void Close();
+    // Ends the page for good: hidden, disabled and deaf to input at once.
+    // The owner destroys and deletes it later, from its outer message loop.
+    void Retire();
+    bool Retired() const { return retired_; }
+    // True while one of the page's own handlers is on the stack; a nested
+    // loop (a message box, the cancel question, a pumping wait) inside it
+    // may dispatch anything, so the object must outlive it.
+    bool InHandler() const { return busy_ > 0; }
+    // The cancel path, as Escape and the close box run it; the main frame's
+    // close box leads here too.
+    void RequestCancel();
 
     void LoadPage(const std::string& layoutFolder, const std::string& layoutName, int pageIndex, int pageCount);
     void LoadLayout(const std::string& path);
@@ -88,7 +100,8 @@ private:
     bool RunIdNameBehaviour(const ControlRecord& record);
     void RunApp(const std::string& argument);
     void RunCancelPath();
-    void EndPage();
+    void ReportFinish(int windowId, int listPosition, int actionNumber);
+    void Report(int windowId, int listPosition, int code, const std::string& idName);
     void ChooseLanguage();
 
     // Standard page behaviours (page_behaviours.cpp, page_behaviours_text.cpp).
@@ -96,6 +109,7 @@ private:
     void RunEveryPageBehaviour(const std::string& layoutName);
     void StartProgressPage();
     void StartCompletePage();
+    void FillLanguageList();
     void FillFeatureTree();
     void ShowReadySummary();
     void LoadPageText(const char* fileKey, const char* controlKey);
@@ -142,6 +156,11 @@ private:
     OlePicture background_;
     HFONT pageFont_ = nullptr;  // owned by the host
     bool hasFinish_ = false;
+    // Set while a report to the controller runs and for good once retired:
+    // the page then ignores clicks, keys, timers and its close box.
+    bool reported_ = false;
+    bool retired_ = false;
+    int busy_ = 0;  // depth of the page's own handlers on the stack
     int progressBar_ = -1, progressText_[2] = {-1, -1};  // window identifiers
 };
 

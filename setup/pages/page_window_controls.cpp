@@ -98,6 +98,10 @@ bool CImageWindow::CreateControl(ControlRecord& record) {
     CControlWindow* object = pools_->Object(record.type, record.poolIndex);
     WindowKind kind = KindOf(record.type);
     if (!object || !kind.className) return false;
+    // The customer names are single lines: a multi-line box would accept
+    // line breaks that end up in userinfo.ini and the registry.
+    if (record.type == ControlType::TextBox && (record.idName == "IDC_USERNAME" || record.idName == "IDC_ORGANIZATION"))
+        kind.style = (kind.style & ~static_cast<DWORD>(ES_MULTILINE)) | ES_AUTOHSCROLL;
     if (!object->Create(kind.exStyle, kind.className, record.defaultText, kind.style, record.rect, hwnd_,
                         record.windowId))
         return false;

@@ -8,6 +8,7 @@
 #include "support/setup_run.h"
 #include "support/wizard_driver.h"
 
+#include "setup/controller/exit_codes.h"
 #include "setup/controller/language_rules.h"
 #include "setup/probes/os_version.h"
 
@@ -90,7 +91,8 @@ void ExpectRefusal(SetupRun& run, const std::string& text, const std::string& la
     ui::ClickButton(visibleButtons[0].hwnd);
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code) << "the program ends after a refusal";
-    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitRefused));
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "no decrypted script stays behind";
     EXPECT_FALSE(Saw(run, notReached));
 }
 
@@ -371,10 +373,12 @@ TEST(MachineChecks, RunOnceActionsRunOnTheFirstEntryOnly) {
     DeleteFileA(every.c_str());
 }
 
-// The demo theme's language page, whose combo box reads the language list.
+// The demo theme's language page: a combo box named IDC_LANGUAGE and nothing
+// more, as the layout format has it (no list file of its own).
 std::string AskUserLayout() {
     std::string layout = ReadFileBytes(WinePath(QX_SOURCE_DIR) + "\\demo\\package\\theme\\askuser.lcd");
-    if (layout.find(std::string("|") + kLanguageListFile + "|") == std::string::npos) return std::string();
+    if (layout.find("|IDC_LANGUAGE|") == std::string::npos || layout.find("|List|") != std::string::npos)
+        return std::string();
     return layout;
 }
 
@@ -402,10 +406,17 @@ TEST(MachineChecks, AskUserOffersTheLanguagesAndTheChoiceRewritesThePages) {
     ASSERT_TRUE(page) << "the language page";
     EXPECT_FALSE(Saw(run, "1")) << "the wizard waits for the choice";
     ASSERT_EQ(SendMessageA(combo->hwnd, CB_GETCOUNT, 0, 0), 2);
-    // The list is sorted: English, Polish; the package language is chosen at first.
-    EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCURSEL, 0, 0), 0);
+    // One entry per language file, in the directory search's order; the
+    // package's language is chosen at first.
+    const LRESULT english = SendMessageA(combo->hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>("English"));
+    const LRESULT polish = SendMessageA(combo->hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>("Polish"));
+    ASSERT_NE(english, CB_ERR);
+    ASSERT_NE(polish, CB_ERR);
+    EXPECT_EQ(SendMessageA(combo->hwnd, CB_GETCURSEL, 0, 0), english);
     ui::SaveWindowImage(page->hwnd, ArtifactFolder("e2e") + "language_page.bmp");
-    SendMessageA(combo->hwnd, CB_SETCURSEL, 1, 0);
+    SendMessageA(combo->hwnd, CB_SETCURSEL, static_cast<WPARAM>(polish), 0);
     auto ok = ui::FindChildByText(page->hwnd, "OK");
     ASSERT_TRUE(ok);
     ui::ClickButton(ok->hwnd);

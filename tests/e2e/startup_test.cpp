@@ -3,13 +3,16 @@
 // broken package ends the run.
 #include "support/package_fixture.h"
 #include "support/setup_run.h"
+#include "support/watchdog.h"
 
 #include "setup/controller/background_colors.h"
+#include "setup/controller/exit_codes.h"
 #include "setup/payload/rijndael_file.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -41,8 +44,11 @@ std::vector<std::string> StartSequenceTexts(const std::vector<std::string>& text
 
 TEST(Startup, SendsTheStartSequenceAndDecryptsBothScripts) {
     PlainPackage plain;
-    // An odd length shows the zero fill that decryption leaves.
+    // An odd length shows the zero fill that decryption leaves. One listed
+    // page (its layout absent, so the page is empty) keeps setup open while
+    // the work folder is read.
     plain.setupInf = MinimalSetupInf("[BACKGROUND]\r\n0=0\r\n; end\r\n");
+    plain.setupInf.replace(plain.setupInf.find("TOTAL1=0"), 8, "TOTAL1=1\r\nW0=welcome.lcd");
     plain.dataInf = MinimalDataInf() + "C:\\Build\\Trombela\\help.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Help\r\n";
     ASSERT_NE(plain.setupInf.size() % 16, 0u);
     std::string package = BuildTestPackage("sequence", plain);
@@ -62,7 +68,15 @@ TEST(Startup, SendsTheStartSequenceAndDecryptsBothScripts) {
     EXPECT_LT(at("DESCOMPACTOU"), at("TerminarJanela"));
     EXPECT_LT(at("TerminarJanela"), at("a10"));
 
-    for (const auto& r : run.Monitor().Records()) {
+    // Every line, the first included, names the frame as its sender.
+    auto frames = ui::TopLevelWindows(run.Process().Id(), false);
+    const auto records = run.Monitor().Records();
+    ASSERT_FALSE(records.empty());
+    const HWND sender = records.front().sender;
+    EXPECT_NE(sender, nullptr) << "the frame exists before the first step";
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const ui::WindowInfo& w) { return w.hwnd == sender; }));
+    for (const auto& r : records) {
+        EXPECT_EQ(r.sender, sender);
         EXPECT_EQ(r.id, 0u);
         ASSERT_GE(r.line.size(), 14u);
         EXPECT_EQ(r.line[0], '(');
@@ -82,16 +96,41 @@ TEST(Startup, SendsTheStartSequenceAndDecryptsBothScripts) {
 
     // With the background off the frame never shows.
     for (const auto& w : ui::TopLevelWindows(run.Process().Id())) EXPECT_NE(w.text, "Morvaine Quendrix");
+}
+
+TEST(Startup, AnEmptyPageListFinishesAtOnceAndLeavesNoPlainScripts) {
+    SetupRun run(BuildTestPackage("emptylist", PlainPackage{MinimalSetupInf(), MinimalDataInf(), {}}));
+    ASSERT_TRUE(run.Started());
     // An empty page list runs the finish actions at once; timer 4 then ends the program in order.
-    auto code = run.Process().WaitForExit(milliseconds(10000));
+    auto code = run.Process().WaitForExit(milliseconds(20000));
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
-    texts = run.Monitor().Texts();
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFinished));
+    auto texts = run.Monitor().Texts();
+    auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
     EXPECT_LT(at("14"), at("z1"));
     EXPECT_LT(at("z1"), at("z2"));
     EXPECT_LT(at("z2"), at("15"));
     std::vector<std::string> ending(texts.end() - std::min<std::size_t>(texts.size(), 2), texts.end());
     EXPECT_EQ(ending, (std::vector<std::string>{"timer 4", "SAI"}));
+    // Nothing ran that would clean up after itself, yet the decrypted
+    // scripts are gone with the process.
+    EXPECT_TRUE(run.NewWorkFolders().empty());
+}
+
+TEST(Startup, AHugeListCountInTheScriptDoesNotHoldTheStart) {
+    // Two thousand million set-up type keys and modules: only the tables' worth is read.
+    SetupRun run(BuildTestPackage(
+        "hugecounts",
+        PlainPackage{MinimalSetupInf("[SETUPTYPEKEYS]\r\nTOTAL=2000000000\r\n0=Setup Types\\Minimal\\Core\r\n"
+                                     "[SETUPTYPE]\r\nTOTAL=2000000000\r\nFeatureName0=Core\r\n"),
+                     MinimalDataInf(),
+                     {}}));
+    ASSERT_TRUE(run.Started());
+    WatchResult r = WatchUntilExit(run, milliseconds(30000));
+    ASSERT_TRUE(r.Ok()) << r.failure;
+    EXPECT_EQ(*r.exitCode, static_cast<DWORD>(kExitFinished));
+    auto texts = run.Monitor().Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "a9"), texts.end());
 }
 
 TEST(Startup, MovesThemeFilesShippedBesideSetup) {
@@ -252,14 +291,40 @@ TEST_P(MissingScripts, ShowTheMessageAndEndWithoutAPage) {
     ASSERT_TRUE(ui::AnswerMessageBox(*box, "OK"));
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, static_cast<DWORD>(STILL_ACTIVE)) << "ended at once with the code it had";
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFailed));
     EXPECT_TRUE(run.Monitor().Texts().empty());
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder goes with the process";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MissingScripts,
                          ::testing::Values(MissingCase{"nosetup", false, true}, MissingCase{"nodata", true, false},
                                            MissingCase{"neither", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, AnUnusableTemporaryFolderIsNamedNotCalledDamage) {
+    std::string package = BuildTestPackage("notemp", PlainPackage{MinimalSetupInf(), MinimalDataInf(), {}});
+    // The temporary folder setup inherits names a folder that does not exist.
+    const std::string missing = "Z:\\qx_no_such_folder_" + std::to_string(GetCurrentProcessId()) + "\\temp";
+    char oldTmp[MAX_PATH] = "", oldTemp[MAX_PATH] = "";
+    const bool hadTmp = GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH) > 0;
+    const bool hadTemp = GetEnvironmentVariableA("TEMP", oldTemp, MAX_PATH) > 0;
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    SetEnvironmentVariableA("TEMP", missing.c_str());
+    SetupRun run(package);
+    SetEnvironmentVariableA("TMP", hadTmp ? oldTmp : nullptr);
+    SetEnvironmentVariableA("TEMP", hadTemp ? oldTemp : nullptr);
+    ASSERT_TRUE(run.Started());
+    auto box = ui::WaitForMessageBox(run.Process().Id(), kStartTimeout);
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->text.find("work folder"), std::string::npos) << box->text;
+    EXPECT_NE(box->text.find(missing + "\\qx"), std::string::npos) << box->text;
+    EXPECT_EQ(box->text.find("damaged"), std::string::npos) << box->text;
+    ASSERT_TRUE(ui::AnswerMessageBox(*box, "OK"));
+    auto code = run.Process().WaitForExit(milliseconds(10000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFailed));
+    EXPECT_TRUE(run.Monitor().Texts().empty()) << "no start step may run";
+}
 
 struct DamageCase {
     const char* name;
@@ -299,7 +364,10 @@ TEST_P(DamagedScripts, NameTheFileAndEndWithoutAPage) {
     EXPECT_NE(box->text.find(target), std::string::npos) << box->text;
     EXPECT_NE(box->text.find("damaged"), std::string::npos) << box->text;
     ASSERT_TRUE(ui::AnswerMessageBox(*box, "OK"));
-    ASSERT_TRUE(run.Process().WaitForExit(milliseconds(10000)));
+    auto code = run.Process().WaitForExit(milliseconds(10000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFailed));
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "no decrypted script stays behind";
     EXPECT_TRUE(run.Monitor().Texts().size() <= 1u) << "no start step may run";
     for (const auto& t : run.Monitor().Texts()) EXPECT_NE(t, "1");
 }

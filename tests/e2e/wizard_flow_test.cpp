@@ -1,10 +1,13 @@
 // The wizard walked through setup.exe's real page windows: Next and Back with
 // the set-up types, the first page, the cancel question, Enter on a finishing
 // page, a Run App button, and controls beyond the command range.
+#include "support/flow_package.h"
 #include "support/layout_text.h"
 #include "support/package_fixture.h"
 #include "support/setup_run.h"
 #include "support/wizard_driver.h"
+
+#include "setup/controller/exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +17,6 @@ namespace qx::e2e {
 namespace {
 
 using std::chrono::milliseconds;
-
-// A package whose DIALOGLIST lists these pages, each a small test layout.
-std::string FlowPackage(const std::string& name, const std::vector<std::string>& pages,
-                        std::map<std::string, std::string> layouts = {}, const std::string& extraSections = "") {
-    std::string list = "TOTAL1=" + std::to_string(pages.size());
-    for (std::size_t i = 0; i < pages.size(); ++i) list += "\r\nW" + std::to_string(i) + "=" + pages[i];
-    std::string inf = MinimalSetupInf(extraSections);
-    inf.replace(inf.find("TOTAL1=0"), 8, list);
-    PlainPackage plain{inf, MinimalDataInf(), {}};
-    AddMinimalPayload(plain);
-    std::vector<std::string> all = pages;
-    all.push_back("complete.lcd");
-    for (const auto& page : all) {
-        std::string stem = page.substr(0, page.size() - 4);
-        std::vector<ControlSpec> controls = WizardButtons();
-        if (page == "setuptype.lcd") {
-            controls.push_back({"IDC_TYPICAL", "RADIO", 20, 40, 120, 18, "Typical"});
-            controls.push_back({"IDC_MINIMAL", "RADIO", 20, 60, 120, 18, "Minimal"});
-            controls.push_back({"IDC_CUSTOM", "RADIO", 20, 80, 120, 18, "Custom"});
-        }
-        if (page == "complete.lcd")
-            controls = {{"IDC_BACK", "BUTTON", 50, 170, 75, 23, "< Back"},
-                        {"IDC_NEXT", "BUTTON", 130, 170, 75, 23, "Next >"},
-                        {"IDC_FINISH", "BUTTON", 210, 170, 75, 23, "Finish"},
-                        {"IDCANCEL", "BUTTON", 300, 170, 75, 23, "Cancel"}};
-        plain.files["theme\\" + page] = layouts.count(page) ? layouts[page] : LayoutText(stem, controls);
-    }
-    return BuildTestPackage(name, plain);
-}
 
 int CountOf(const std::vector<std::string>& texts, const std::string& text) {
     return static_cast<int>(std::count(texts.begin(), texts.end(), text));
@@ -148,7 +122,7 @@ TEST(WizardFlow, ARunCutShortLeadsToCompleteAndFinishEnds) {
     ASSERT_TRUE(Press(*page, "Finish"));
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled)) << "the package's condition stopped the install";
 }
 
 TEST(WizardFlow, EnterActsOnlyOnAPageWithFinish) {
@@ -203,7 +177,8 @@ TEST(WizardFlow, CancelConfirmedEndsTheProcessAtOnce) {
     ui::ClickButton(ui::FindChildById(question, IDOK)->hwnd);
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, static_cast<DWORD>(STILL_ACTIVE)) << "ended at once with the code it had";
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled)) << "ended at once as cancelled";
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder goes with the process";
     EXPECT_EQ(CountOf(run.Monitor().Texts(), "z1"), 0) << "no finish actions";
 }
 

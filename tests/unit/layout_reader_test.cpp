@@ -2,6 +2,7 @@
 
 #include "setup/base/ini_text.h"
 #include "setup/pages/layout_limits.h"
+#include "setup/pages/layout_values.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,25 @@ TEST(LayoutReader, WindowSettings) {
     EXPECT_EQ(page.window.fontsize, "9");
 }
 
+TEST(LayoutReader, WindowSizesAreClampedWhereTheyAreRead) {
+    struct Case {
+        const char* width;
+        const char* height;
+        int w, h;
+    };
+    const Case cases[] = {{"99999999999", "-99999999999", 32767, 0},
+                          {"-5", "2147483647", 0, 32767},
+                          {"640", "480", 640, 480}};
+    for (const Case& c : cases) {
+        IniText file(std::string("[MAINWINDOW]\nwidth=") + c.width + "\nheight=" + c.height + "\n");
+        PageLayout page = ReadLayout(file, kPath);
+        EXPECT_EQ(page.window.widthPixels, c.w) << c.width;
+        EXPECT_EQ(page.window.heightPixels, c.h) << c.height;
+        // What the page then computes from them stays in range.
+        EXPECT_GE(EffectiveHeight(page.window.heightPixels, 18), -7) << c.height;
+    }
+}
+
 TEST(LayoutReader, ControlsAreNumberedFromTheLastKeyDown) {
     LayoutText t;
     t.Add("0,10,10,100,30,BUTTON,,", {"Name|IDC_A|0"});
@@ -91,6 +111,12 @@ TEST(LayoutReader, SizeRules) {
         {"0,50,60,3,2,ICON,,", {50, 60, 82, 92}},
         {"0,50,60,3,2,BITMAP,,", {50, 60, 53, 62}},
         {"0,x,,,,HOTSPOT,,", {0, 0, 90, 25}},
+        // Numbers beyond what a window can show are clamped where they are read.
+        {"x,2000000000,5,2000000000,5,BUTTON,,", {32767, 5, 65534, 10}},
+        {"x,-2000000000,-5,-2000000000,-5,BUTTON,,", {-32767, -5, -32677, 20}},
+        {"x,2000000000,2000000000,5,5,TEXT,,", {32767, 32767, 32857, 32792}},
+        {"x,2000000000,-99999999999,9,9,ICON,,", {32767, -32767, 32799, -32735}},
+        {"x,1,2,-50,40,TEXT,,", {1, 2, 1, 42}},
     };
     for (const auto& c : cases) {
         LayoutText t;

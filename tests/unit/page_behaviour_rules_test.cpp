@@ -64,4 +64,31 @@ TEST(PageBehaviourRules, OnlyTheFiveFullRootNamesAreKnown) {
         EXPECT_EQ(ParseRegistryRoot(other), RegistryRootName::None) << other;
 }
 
+TEST(PageBehaviourRules, RootNamesInTheKeyPathAreDropped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"HKEY_CURRENT_USER\\Software\\X", "Software\\X"},
+        {"Software\\X", "Software\\X"},
+        {"HKEY_LOCAL_MACHINE\\HKEY_CURRENT_USER\\Software", "Software"},
+        {"Software\\HKEY_USERS\\X", "Software\\X"},
+        {"HKEY_CURRENT_USER", "HKEY_CURRENT_USER"},  // no backslash: not a prefix
+        {"HKCU\\Software", "HKCU\\Software"},
+        {"", ""}};
+    for (auto [path, stripped] : cases) EXPECT_EQ(WithoutRootNames(path), stripped) << path;
+}
+
+TEST(PageBehaviourRules, CustomerNamesAreSingleLines) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ann\r\n[USERINFO]\r\nD2=Injected", "Ann[USERINFO]D2=Injected"},
+        {"Ann Smith", "Ann Smith"},
+        {"\n\r", ""},
+        {"a\rb\nc", "abc"}};
+    for (auto [text, line] : cases) EXPECT_EQ(SingleLine(text), line) << text;
+}
+
+TEST(PageBehaviourRules, LanguageNamesDropTheExtensionAndKeepTheOrder) {
+    EXPECT_EQ(LanguageNames({"Polish.lan", "English.LAN", ".lan", "German.lan"}),
+              (std::vector<std::string>{"Polish", "English", "German"}));
+    EXPECT_TRUE(LanguageNames({}).empty());
+}
+
 }  // namespace

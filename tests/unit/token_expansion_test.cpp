@@ -78,5 +78,70 @@ TEST(ReplaceAll, ReplacementContainingPatternDoesNotLoop) {
     EXPECT_EQ(s, "aaXaa");
 }
 
+struct CutCase {
+    const char* text;
+    const char* from;
+    const char* to;
+    std::size_t limit;
+    const char* expected;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.text << " / " << c.from << " / " << c.to; }
+
+class ReplacedAllTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(ReplacedAllTest, ReplacesAndCutsAtTheLimit) {
+    const CutCase& c = GetParam();
+    EXPECT_EQ(ReplacedAll(c.text, c.from, c.to, c.limit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplacedAllTest,
+    ::testing::Values(CutCase{"a-b-c", "-", "+", std::string::npos, "a+b+c"},
+                      CutCase{"--", "-", "ab", std::string::npos, "abab"},
+                      CutCase{"xyz", "q", "r", std::string::npos, "xyz"},
+                      CutCase{"xyz", "", "r", 2, "xy"},
+                      // The cut falls inside the text, inside a replacement, and exactly at its end.
+                      CutCase{"abcdef", "z", "y", 4, "abcd"},
+                      CutCase{"a-b", "-", "12345", 4, "a123"},
+                      CutCase{"a-b", "-", "123", 4, "a123"},
+                      CutCase{"a-b-", "-", "", 10, "ab"}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return "case" + std::to_string(info.index); });
+
+// Five variables, each value 33 copies of the next one's name: every step
+// multiplies the text by 33, so a single expansion would reach about 117 MB.
+ScriptVariables ChainedVariables(int count) {
+    ScriptVariables vars;
+    for (int i = 0; i < count; ++i) {
+        const std::string next = "%V" + std::to_string(i + 1) + "%";
+        std::string value;
+        for (int k = 0; k < 33; ++k) value += i + 1 < count ? next : std::string("abc");
+        vars.emplace_back("%V" + std::to_string(i) + "%", value);
+    }
+    return vars;
+}
+
+TEST(ExpansionBound, ChainedVariablesStopAtTheCap) {
+    const std::string out = ExpandTokens("<x>%V0%", SampleValues(), ChainedVariables(5));
+    EXPECT_EQ(out.size(), kMaxExpandedLength);
+    EXPECT_EQ(out.substr(0, 9), "<x>abcabc");
+}
+
+TEST(ExpansionBound, ALongTextIsCutAndAShortOneKept) {
+    const std::string longText = "<x>" + std::string(kMaxExpandedLength * 2, 'a');
+    EXPECT_EQ(ExpandTokens(longText, SampleValues(), {}).size(), kMaxExpandedLength);
+    EXPECT_EQ(ExpandTokens("<x>%V0%", SampleValues(), ChainedVariables(2)).size(), 3u + 33 * 33 * 3);
+}
+
+TEST(ExpansionBound, AMegabyteValueNamingALaterVariableStaysBounded) {
+    // A web value may be 1 MB; one that names a later variable everywhere.
+    std::string big;
+    while (big.size() < (1u << 20)) big += "%LATER%.";
+    const ScriptVariables vars = {{"%WEB%", big}, {"%LATER%", "0123456789"}};
+    const std::string out = ExpandTokens("<x>%WEB%", SampleValues(), vars);
+    EXPECT_EQ(out.size(), kMaxExpandedLength);
+    EXPECT_EQ(out.substr(0, 14), "<x>0123456789.");
+}
+
 }  // namespace
 }  // namespace qx

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -173,7 +174,10 @@ TEST(PageBehaviours, ReadySummaryIsShownInTheSettingsBox) {
     EXPECT_EQ(Text(box),
               "\r\nSetup Type:\r\n\r\nTypical\r\n\r\nDestination Folder:\r\n\r\nD:\\Apps\\Trombela\\\r\n\r\n"
               "User Information:\r\n\r\nName:Ann Smith\r\n\r\n");
-    EXPECT_EQ(GetWindowLongPtrA(box, GWL_EXSTYLE) & 0x1004, 0x1004);
+    // The 0x1004 bits are the edit styles multi-line and keep-Return; as
+    // extended styles they would lay the box out right to left.
+    EXPECT_EQ(GetWindowLongPtrA(box, GWL_STYLE) & (ES_MULTILINE | ES_WANTRETURN), ES_MULTILINE | ES_WANTRETURN);
+    EXPECT_EQ(GetWindowLongPtrA(box, GWL_EXSTYLE) & (WS_EX_RIGHT | WS_EX_NOPARENTNOTIFY), 0);
 }
 
 const std::vector<Control> kComplete = {{"IDC_LAUNCHFILE", "CHECKBOX"},
@@ -337,6 +341,155 @@ TEST(PageBehaviours, CustomSetupListsTheFeaturesInTheFirstLaidOutTree) {
         names.push_back(text);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Core", "Help", "Samples"}));
+}
+
+TEST(PageBehaviours, CompletePageKeepsTheLayoutTextsWhereTheLanguageFileHasNone) {
+    for (const bool cutShort : {false, true}) {
+        PageTestHost host;
+        host.language = qx::IniText("[Other]\n1=x\n");
+        host.runFinished = cutShort;
+        auto page = Page(host, "complete.lcd", kComplete);
+        ASSERT_TRUE(page);
+        for (const char* id : {"IDC_LAUNCHFILE", "IDC_LAUNCHREADME", "IDC_INSTALLSTATUS"}) {
+            const std::string laidOut = LaidOutText(host, kComplete, id);
+            ASSERT_FALSE(laidOut.empty()) << id;
+            EXPECT_EQ(Text(Find(*page, id)), laidOut) << id << (cutShort ? " after a cut-short run" : "");
+        }
+    }
+}
+
+TEST(PageBehaviours, CompletePageArmsALaunchOnlyWithItsBox) {
+    PageTestHost host;
+    host.language = qx::IniText(kLanguage);
+    auto page = Page(host, "complete.lcd", {{"IDC_INSTALLSTATUS", "TEXT"}, {"IDC_FINISH", "BUTTON"}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(host.launch[0], 0) << "no program box, no program start";
+    EXPECT_EQ(host.launch[1], 0) << "no read-me box, no read-me";
+    auto one = Page(host, "complete.lcd", {{"IDC_LAUNCHREADME", "CHECKBOX"}, {"IDC_FINISH", "BUTTON"}});
+    ASSERT_TRUE(one);
+    EXPECT_EQ(host.launch[0], 0);
+    EXPECT_EQ(host.launch[1], 255);
+}
+
+TEST(PageBehaviours, CustomerKeyNamedWithItsRootGoesUnderThatRoot) {
+    const char* key = "Software\\QxPageBehaviourTest\\Trombela";
+    DeleteTestKeys();
+    PageTestHost host;
+    host.windowsFolder = pagetest::ScratchFolder("behaviour_windows_root");
+    host.script = qx::IniText(
+        "[DIALOGLIST]\nCT17=HKEY_CURRENT_USER\nCT18=HKEY_CURRENT_USER\\Software\\QxPageBehaviourTest\\Trombela\n");
+    auto page = Page(host, "customer.lcd", kCustomer);
+    ASSERT_TRUE(page);
+    SetWindowTextA(Find(*page, "IDC_USERNAME"), "Dee");
+    Click(*page, "IDC_NEXT");
+    EXPECT_EQ(ReadRegistryText(key, "<UserName>"), "Dee");
+    HKEY wrong = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", 0, KEY_READ, &wrong), ERROR_SUCCESS)
+        << "no key named after the root";
+    if (wrong) RegCloseKey(wrong);
+    DeleteTestKeys();
+}
+
+TEST(PageBehaviours, CustomerNamesAreSingleLines) {
+    const char* key = "Software\\QxPageBehaviourTest\\Trombela";
+    DeleteTestKeys();
+    PageTestHost host;
+    host.windowsFolder = pagetest::ScratchFolder("behaviour_windows_lines");
+    DeleteFileA((host.windowsFolder + "userinfo.ini").c_str());
+    host.script = qx::IniText("[DIALOGLIST]\nCT17=HKEY_CURRENT_USER\nCT18=" + std::string(key) + "\n");
+    auto page = Page(host, "customer.lcd", kCustomer);
+    ASSERT_TRUE(page);
+    for (const char* id : {"IDC_USERNAME", "IDC_ORGANIZATION"})
+        EXPECT_EQ(GetWindowLongPtrA(Find(*page, id), GWL_STYLE) & ES_MULTILINE, 0) << id << " takes no line breaks";
+    // Set from outside the box's own typing, as a paste could.
+    SetWindowTextA(Find(*page, "IDC_USERNAME"), "Ann\r\n[USERINFO]\r\nD2=Injected");
+    Click(*page, "IDC_NEXT");
+    const std::string ini = pagetest::ReadTextFile(host.windowsFolder + "userinfo.ini");
+    EXPECT_EQ(ini.find("\nD2=Injected"), std::string::npos) << ini;
+    std::size_t sections = 0;
+    for (std::size_t at = ini.find("[USERINFO]"); at != std::string::npos; at = ini.find("[USERINFO]", at + 1)) {
+        if (at == 0 || ini[at - 1] == '\n') ++sections;
+    }
+    EXPECT_EQ(sections, 1u) << ini;
+    const std::string stored = ReadRegistryText(key, "<UserName>");
+    EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos) << stored;
+    EXPECT_EQ(host.userName.find_first_of("\r\n"), std::string::npos);
+    DeleteTestKeys();
+}
+
+TEST(PageBehaviours, DestinationPageStartsForAnyoneAndShowsTheFolder) {
+    PageTestHost host;
+    host.installDir = "E:\\Tools\\Trombela\\";
+    auto page = Page(host, "destination.lcd",
+                     {{"IDC_INSTALLDIR", "TEXT"}, {"IDC_ANYONE", "RADIO"}, {"IDC_ONLYFORME", "RADIO"}});
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(Checked(*page, "IDC_ANYONE"));
+    EXPECT_FALSE(Checked(*page, "IDC_ONLYFORME"));
+    EXPECT_EQ(Text(Find(*page, "IDC_INSTALLDIR")), "E:\\Tools\\Trombela\\");
+    Click(*page, "IDC_ONLYFORME");
+    EXPECT_TRUE(Checked(*page, "IDC_ONLYFORME"));
+    EXPECT_FALSE(Checked(*page, "IDC_ANYONE"));
+}
+
+TEST(PageBehaviours, ProgressPageStartsTheInstallationOnceAfterItsTimer) {
+    PageTestHost host;
+    auto page = Page(host, "progress.lcd",
+                     {{"IDC_NEXT", "BUTTON"}, {"IDC_BACK", "BUTTON"}, {"IDC_INFO", "TEXT"},
+                      {"IDC_INSTALLINFO", "TEXT"}, {"IDC_PROGRESS1", "PROGRESS"}});
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(IsWindowEnabled(Find(*page, "IDC_NEXT")));
+    EXPECT_FALSE(IsWindowEnabled(Find(*page, "IDC_BACK")));
+    EXPECT_EQ(Text(Find(*page, "IDC_INFO")), "Starting copying files...");
+    EXPECT_EQ(host.installations, 0) << "not before the page has shown";
+    pagetest::PumpMessages(1000);
+    EXPECT_EQ(host.installations, 1);
+    pagetest::PumpMessages(700);
+    EXPECT_EQ(host.installations, 1) << "the timer runs once";
+    // The page's bar is the one the installation side moves.
+    page->SetProgressRange(10);
+    page->SetProgressPosition(4);
+    EXPECT_EQ(SendMessageA(Find(*page, "IDC_PROGRESS1"), PBM_GETPOS, 0, 0), 4);
+}
+
+std::vector<std::string> ListEntries(HWND combo) {
+    std::vector<std::string> entries;
+    const LRESULT n = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char text[64] = "";
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+TEST(PageBehaviours, LanguagePageListsTheLanguageFilesAndPicksThePackagesOwn) {
+    struct Case {
+        bool languagesFolder;
+        const char* language;
+        const char* selected;
+    };
+    for (const Case& c : {Case{true, "Polish", "Polish"}, Case{false, "english", "English"}}) {
+        PageTestHost host;
+        host.packageFolder = pagetest::ScratchFolder(c.languagesFolder ? "lang_folder" : "lang_root");
+        const std::string files = host.packageFolder + (c.languagesFolder ? "languages\\" : "");
+        CreateDirectoryA(files.c_str(), nullptr);
+        for (const char* name : {"English.lan", "Polish.lan", "German.lan"}) pagetest::WriteTextFile(files + name, "");
+        pagetest::WriteTextFile(files + "notes.txt", "");
+        if (c.languagesFolder) pagetest::WriteTextFile(host.packageFolder + "Danish.lan", "");  // not looked at
+        host.script = qx::IniText(std::string("[APPINFO]\nLanguage=") + c.language + "\n");
+        auto page = Page(host, "askuser.lcd", {{"IDC_LANGUAGE", "COMBOBOX"}, {"IDC_SETLANGUAGE", "BUTTON"}});
+        ASSERT_TRUE(page);
+        HWND combo = Find(*page, "IDC_LANGUAGE");
+        std::vector<std::string> entries = ListEntries(combo);
+        std::vector<std::string> sorted = entries;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"English", "German", "Polish"})) << c.languagesFolder;
+        const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        ASSERT_NE(at, CB_ERR);
+        EXPECT_EQ(entries[static_cast<std::size_t>(at)], c.selected);
+        Click(*page, "IDC_SETLANGUAGE");
+        EXPECT_EQ(host.languages, (std::vector<std::string>{c.selected}));
+    }
 }
 
 }  // namespace

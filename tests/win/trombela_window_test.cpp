@@ -394,7 +394,7 @@ namespace trombela {
 namespace {
 
 // Pictures of the main window and of the help panel for a person to look at,
-// under the build's artifacts folder.
+// under the build's artifacts folder (as BMP; the test command converts them).
 TEST_F(TrombelaWindow, ScreenshotsOfTheMainWindowAndTheHelpPanel) {
     Tkoperta_f& f = Start();
     f.n[0].SetText("Przedsi\xEA" "biorstwo \xAF\xF3\xB3w Sp. z o.o.");
@@ -413,9 +413,7 @@ TEST_F(TrombelaWindow, ScreenshotsOfTheMainWindowAndTheHelpPanel) {
     const std::string help_shot = ReadBytes(WindowsPath(artifacts + "/trombela-help.bmp"));
     ASSERT_EQ(main_shot.size(), help_shot.size());
     EXPECT_NE(main_shot, help_shot);  // the help panel covers part of the window
-    EXPECT_EQ(RunUnix("cd '" + artifacts + "' && convert trombela-main.bmp trombela-main.png && " +
-                      "convert trombela-help.bmp trombela-help.png"),
-              0);
+    // The test command turns the BMPs into PNGs; no test depends on an image tool.
 }
 
 }  // namespace

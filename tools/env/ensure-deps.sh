@@ -16,7 +16,9 @@ dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine32:i386)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 command -v flock >/dev/null || need+=(util-linux)
-command -v convert >/dev/null || need+=(imagemagick)
+# ImageMagick, checked by what it says it is: another "convert" may be on the path.
+. "$(dirname "$0")/imagemagick.sh"
+imagemagick_convert >/dev/null || need+=(imagemagick)
 # Wine's own Tahoma and MS Sans Serif, the faces the envelope program asks for.
 [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
 command -v openssl >/dev/null || need+=(openssl)

@@ -43,4 +43,8 @@ HWND WaitForCancelQuestion(DWORD processId, ui::milliseconds timeout) {
 
 std::string TouchMarkerProgram() { return ReadFileBytes(WinePath(QX_BINARY_DIR) + "\\tests\\touch_marker.exe"); }
 
+std::string LaunchRecorderProgram() {
+    return ReadFileBytes(WinePath(QX_BINARY_DIR) + "\\tests\\launch_recorder.exe");
+}
+
 }  // namespace qx::e2e

@@ -22,5 +22,7 @@ bool Press(const PageView& page, const std::string& text);
 // The cancel question of the process, if it shows within the timeout.
 HWND WaitForCancelQuestion(DWORD processId, ui::milliseconds timeout = ui::milliseconds(10000));
 std::string TouchMarkerProgram();
+// The program that records its command line and current directory.
+std::string LaunchRecorderProgram();
 
 }  // namespace qx::e2e

@@ -3,6 +3,7 @@
 #include "setup/pages/page_font.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace pagetest {
 
@@ -52,6 +53,11 @@ std::string ScratchFolder(const std::string& name) {
 void WriteTextFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void PumpMessages(int milliseconds) {

@@ -64,6 +64,7 @@ public:
         ++userInfoCommits;
     }
     std::string WindowsFolder() const override { return windowsFolder; }
+    std::string PackageFolder() const override { return packageFolder; }
     std::string TextFileFolder() const override { return workFolder; }
     bool LaunchOffered(int which) const override { return launchOffered[which]; }
     void SetLaunchOption(int which, int state) override { launch[which] = state; }
@@ -74,7 +75,7 @@ public:
 
     std::map<std::string, std::string> tokens;
     std::string installDir = "C:\\Program Files\\Trombela\\";
-    std::string userName, organisation, windowsFolder;
+    std::string userName, organisation, windowsFolder, packageFolder;
     int installForAnyone = 255, minimalFlag = -1, userInfoCommits = 0;
     bool launchOffered[2] = {true, true};
     qx::IniText language;
@@ -107,6 +108,7 @@ std::string BuildPath(const std::string& relative);
 // A fresh empty folder below the build tree (with trailing backslash).
 std::string ScratchFolder(const std::string& name);
 void WriteTextFile(const std::string& path, const std::string& text);
+std::string ReadTextFile(const std::string& path);
 // Dispatches the thread's messages for the given time.
 void PumpMessages(int milliseconds);
 

@@ -1,0 +1,30 @@
+// The exit codes of setup, one per way it ends. A deployment tool that runs a
+// silent package waits for the process and reads these; the README lists them.
+#pragma once
+
+namespace qx {
+
+enum SetupExitCode : int {
+    // The wizard came to its end: the run completed (or the package had
+    // nothing to run) and the finish actions ran.
+    kExitFinished = 0,
+    // The user confirmed the cancel question, or the package itself stopped
+    // the installation (a condition's CancelInstall(), a start-up library
+    // action that asked to stop).
+    kExitCancelled = 1,
+    // A start check turned this machine or user away: system requirements,
+    // administrator rights, installation mode or upgrade detection.
+    kExitRefused = 2,
+    // Setup could not do its work: package files missing or damaged, no
+    // work folder, the payload could not be unpacked, the installation run
+    // failed, or a page could not be shown.
+    kExitFailed = 3,
+};
+
+// The reason recorded for the way this process will end: the first reason
+// other than kExitFinished wins. A run cut short without a recorded reason
+// ends as kExitFailed.
+void RecordExitReason(SetupExitCode code);
+int ExitCodeAtFinish();
+
+}  // namespace qx

@@ -1,0 +1,22 @@
+// The private work folder below the system's temporary folder: it holds the
+// decrypted package scripts in plain text, so it goes with the process.
+#pragma once
+#include <string>
+
+namespace qx {
+
+// Deletes the folder with everything in it. When the process's current
+// directory lies inside it, the current directory moves to `moveTo` first,
+// since a folder in use as a current directory cannot be deleted. True when
+// the folder is gone afterwards (or never existed).
+bool RemoveFolderTree(const std::string& folder, const std::string& moveTo);
+
+// True when `path` is the folder itself or lies inside it (case-insensitive,
+// trailing backslashes ignored).
+bool PathIsInside(const std::string& path, const std::string& folder);
+
+// Removes this run's work folder on a way out of the process, whatever the
+// finish actions or merge modules had still planned: nothing runs after it.
+void RemoveWorkFolderOnExit();
+
+}  // namespace qx
