@@ -49,43 +49,38 @@ void ParseAttributeLine(const std::string& line, FileEntry& entry) {
     entry.number = LeadingNumber(fields[3]);
 }
 
-FileList ParseFileList(const char* data, std::size_t size) {
-    if (size > static_cast<std::size_t>(kMaxFileListBytes))
-        return Refused(FileListStatus::kTooLarge, "the file list is larger than the installer can read");
-    if (data) {
-        const void* nul = std::memchr(data, '\0', size);
-        if (nul) size = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
-    } else {
-        size = 0;
-    }
-    FileList list;
-    std::string pending;  // a source line waiting for its attribute line
-    bool havePending = false;
+std::vector<std::string> FileListLines(const char* data, std::size_t size, std::string* rest) {
+    std::vector<std::string> lines;
+    if (!data) size = 0;
+    if (const void* nul = size ? std::memchr(data, '\0', size) : nullptr)
+        size = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
     std::size_t pos = 0;
     while (pos < size) {
         const void* cr = std::memchr(data + pos, '\r', size - pos);
-        if (!cr) {
-            // The final line without CR is ignored; but a rest that holds line
-            // feeds is a list written with other line ends, not a stray tail.
-            if (std::memchr(data + pos, '\n', size - pos))
-                return Refused(FileListStatus::kBadLineEnds, "the file list's lines do not end in CR LF");
-            break;
-        }
+        if (!cr) break;
         const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-        std::string line(data + pos, end - pos);
+        lines.emplace_back(data + pos, end - pos);
         pos = end + 1;
         if (pos < size && data[pos] == '\n') ++pos;
-        if (!havePending) {
-            pending = std::move(line);
-            havePending = true;
-            continue;
-        }
-        havePending = false;
+    }
+    if (rest) rest->assign(data ? data + pos : "", size - pos);
+    return lines;
+}
+
+FileList ParseFileList(const char* data, std::size_t size) {
+    if (size > static_cast<std::size_t>(kMaxFileListBytes))
+        return Refused(FileListStatus::kTooLarge, "the file list is larger than the installer can read");
+    std::string rest;
+    const std::vector<std::string> lines = FileListLines(data, size, &rest);
+    FileList list;
+    // Pairs of lines; a source line left without its attribute line at the
+    // end is ignored.
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
         FileEntry entry;
-        entry.sourceLine = std::move(pending);
+        entry.sourceLine = lines[i];
         const std::size_t slash = entry.sourceLine.rfind('\\');
         entry.fileName = slash == std::string::npos ? entry.sourceLine : entry.sourceLine.substr(slash + 1);
-        ParseAttributeLine(line, entry);
+        ParseAttributeLine(lines[i + 1], entry);
         const std::size_t index = list.entries.size();
         if (TooLong(entry.sourceLine) || TooLong(entry.fileName))
             return Refused(FileListStatus::kFieldTooLong, EntryProblem(index, "has a source path longer than " +
@@ -104,6 +99,10 @@ FileList ParseFileList(const char* data, std::size_t size) {
                            "the file list has more than " + std::to_string(kMaxFileListEntries) + " files");
         list.entries.push_back(std::move(entry));
     }
+    // The final line without CR is ignored; but a rest that holds line feeds
+    // is a list written with other line ends, not a stray tail.
+    if (rest.find('\n') != std::string::npos)
+        return Refused(FileListStatus::kBadLineEnds, "the file list's lines do not end in CR LF");
     return list;
 }
 

@@ -1,6 +1,7 @@
 // The file list (data.inf): pairs of CR LF lines, a source line and an
 // attribute line "A*B*C*D|E" per payload file. The one reader of the format,
-// used by the engine, the tests and the fuzzer.
+// used by the engine, the package builder (tools/qxpack/file_list.h adds its
+// stricter checks), the tests and the fuzzers.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -32,6 +33,11 @@ struct FileList {
     std::string problem;
     std::vector<FileEntry> entries;
 };
+
+// The list's lines as setup reads them: up to the first NUL byte, each line
+// ends at its CR and only an LF right after the CR is skipped. `rest` (when
+// given) receives the text after the last CR, which setup ignores.
+std::vector<std::string> FileListLines(const char* data, std::size_t size, std::string* rest);
 
 // Reads the list up to its end or its first NUL byte. A line ends at its CR;
 // an LF right after the CR is skipped. A final line without CR is ignored, and

@@ -28,7 +28,6 @@ TEST(AfterRun, SilentPackageShowsNoPageAndEndsByItself) {
     std::string inf = WithPages(MinimalSetupInf(), {"welcome.lcd", "complete.lcd"});
     inf.replace(inf.find("[BUILDING]\r\n"), 12, "[BUILDING]\r\n2=Yes\r\n");
     PlainPackage plain{inf, MinimalDataInf(), {}};
-    AddMinimalPayload(plain);
     for (const char* page : {"welcome.lcd", "complete.lcd", "progress.lcd"})
         plain.files[std::string("theme\\") + page] = LayoutText(page, WizardButtons());
     SetupRun run(BuildTestPackage("silent", plain));
@@ -53,7 +52,6 @@ TEST(AfterRun, MergeModulesRunWhileTheThirdPartyPageShows) {
                                                 "D0=\r\nE0=65535\r\nF0=\r\nG0=No Condition\r\n"),
                                 {"welcome.lcd", "progress.lcd", "complete.lcd"});
     PlainPackage plain{inf, MinimalDataInf(), {{"SupportFiles\\touch_marker.exe", TouchMarkerProgram()}}};
-    AddMinimalPayload(plain);
     for (const char* page : {"welcome.lcd", "progress.lcd", "complete.lcd", "3rdparty.lcd"})
         plain.files[std::string("theme\\") + page] =
             LayoutText(std::string(page).substr(0, std::string(page).size() - 4), WizardButtons());

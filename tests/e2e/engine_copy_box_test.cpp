@@ -4,6 +4,8 @@
 // during the copy stops the run cleanly before the process ends.
 #include "support/engine_package.h"
 
+#include "setup/controller/exit_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -177,7 +179,7 @@ TEST(EngineCopyBox, ThePagesCancelDuringTheCopyStopsAtTheNextFileAndCleansUp) {
     Answer(box->hwnd, "Ignore");
     auto code = run.Process().WaitForExit(milliseconds(30000));
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, static_cast<DWORD>(STILL_ACTIVE)) << "the cancel ends the process as before";
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled)) << "the confirmed cancel ends the process as cancelled";
     EXPECT_FALSE(FileExists(l.built.installDir + "last.txt"));
     const std::string d = l.built.installDir;
     EXPECT_EQ(CrLfLines(ReadFileOrEmpty(l.built.logPath)),

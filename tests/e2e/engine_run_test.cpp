@@ -139,7 +139,8 @@ TEST(EngineRun, ASilentPackageInstallsAndEndsByItself) {
 TEST(EngineRun, AFileListBeyondItsLimitsIsRefusedWithAMessageAndInstallsNothing) {
     EnginePackage pkg;
     pkg.name = "badlist";
-    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("far.txt", "<InstallDir>" + std::string(456, 'x') + "\\");
+    pkg.dataInf = Entry("app.exe", "<InstallDir>");
+    pkg.shippedDataInf = pkg.dataInf + Entry("far.txt", "<InstallDir>" + std::string(456, 'x') + "\\");
     pkg.payload = {{"F0_app.exe", "app"}};
     const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);

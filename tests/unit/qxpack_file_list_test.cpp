@@ -47,16 +47,28 @@ TEST(QxpackFileList, EntriesWithoutPayload) {
     EXPECT_EQ(list[3].index, 3);  // entries without payload keep their place in the numbering
 }
 
+// The marker may also stand as the source's file name, as the demo's data
+// folders do: setup tests the whole destination, folder and name.
+TEST(QxpackFileList, EmptyFolderMarkerAsTheFileName) {
+    const std::string text = "C:\\Build\\App\\Data\\rcsemptyfolder\r\nDestination Computer\\<InstallDir>Data\\*0*0*0|Main\r\n";
+    std::vector<qx::FileListEntry> list;
+    std::string error;
+    ASSERT_TRUE(qx::ReadFileList(text, &list, &error)) << error;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(list[0].emptyFolder);
+    EXPECT_FALSE(list[0].NeedsPayload());
+}
+
 TEST(QxpackFileList, ReadsAsSetupDoes) {
     std::vector<qx::FileListEntry> list;
     std::string error;
     // The text ends at a NUL, as setup reads it.
     ASSERT_TRUE(qx::ReadFileList(std::string("a.exe\r\n") + kAttr + std::string("\0garbage", 8), &list, &error));
     EXPECT_EQ(list.size(), 1u);
-    // Whatever follows a CR is skipped as its LF.
-    ASSERT_TRUE(qx::ReadFileList("a.exe\r_X*0*0*0|F\r_", &list, &error)) << error;
+    // Only an LF right after a CR is skipped; any other character begins the next line.
+    ASSERT_TRUE(qx::ReadFileList("a.exe\r_X*0*0*0|F\r", &list, &error)) << error;
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].destination, "X");
+    EXPECT_EQ(list[0].destination, "_X");
     ASSERT_TRUE(qx::ReadFileList("", &list, &error));
     EXPECT_TRUE(list.empty());
 }
@@ -74,9 +86,9 @@ TEST(QxpackFileList, RefusesWhatSetupWouldMisread) {
         {"no CR LF at the end", "a.exe\r\n" + kAttr + "b.exe", "line 3: the last line has no CR LF"},
         {"odd last line", "a.exe\r\n" + kAttr + "b.exe\r\n", "line 3: a source line without its attribute line"},
         {"no star", "a.exe\r\nDestination Computer\\<InstallDir>\r\n", "line 2: the attribute line has no"},
-        {"overlong source", "C:\\" + longName + "\r\n" + kAttr, "line 1: the source line is longer than 455"},
-        {"overlong destination", "a.exe\r\n" + longName + "*0*0*0|F\r\n", "line 2: a field of the attribute line"},
-        {"overlong feature", "a.exe\r\nX*0*0*0|" + longName + "\r\n", "line 2: a field of the attribute line"},
+        {"overlong source", "C:\\" + longName + "\r\n" + kAttr, "entry 1 of the file list has a source path longer than 455"},
+        {"overlong destination", "a.exe\r\n" + longName + "*0*0*0|F\r\n", "has a destination folder longer than 455"},
+        {"overlong feature", "a.exe\r\nX*0*0*0|" + longName + "\r\n", "has a feature name longer than 455"},
         {"no file name", "C:\\Build\\\r\n" + kAttr, "line 1: the source line's file name \"\""},
         {"forward slashes", "C:/Build/a.exe\r\n" + kAttr, "is not a name a file can have"},
         {"wildcard", "C:\\Build\\a*.exe\r\n" + kAttr, "is not a name a file can have"},

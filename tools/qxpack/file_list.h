@@ -1,9 +1,11 @@
 // The file list (data.inf) as the builder needs it: which payload file each
-// entry takes and under which name setup looks for it. The reading rules are
-// the installer's (lines end at CR, the LF after it is skipped, text ends at
-// a NUL); where setup would silently drop or cut something, the builder
-// refuses the list with a message that names the line instead.
+// entry takes and under which name setup looks for it. The list is read with
+// setup's own reader (setup/engine/file_list.h); where setup would silently
+// drop, cut or misread something, the builder refuses the list with a message
+// that names the line instead.
 #pragma once
+#include "setup/base/table_limits.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@
 namespace qx {
 
 // The longest source line, destination or feature name setup keeps whole.
-constexpr std::size_t kFileListFieldChars = 455;
+constexpr std::size_t kFileListFieldChars = static_cast<std::size_t>(kMaxFileEntryText);
 
 struct FileListEntry {
     int index = 0;           // position in the list, from 0

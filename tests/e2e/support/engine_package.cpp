@@ -1,6 +1,7 @@
 #include "engine_package.h"
 
 #include "support/layout_text.h"
+#include "tools/qxpack/package_builder.h"
 
 #include <windows.h>
 
@@ -127,9 +128,9 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     plain.files["language.lan"] =
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
         "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n";
-    for (const auto& f : pkg.payload) plain.files["DiskImage1\\" + f.first] = f.second;
-    // A disk image needs its folder even when it carries no file.
-    if (pkg.payload.empty()) plain.files["DiskImage1\\readme.txt"] = "first disk";
+    // The builder puts the payload on the first disk (DiskImage1), as the
+    // script's CURRENTBUILD asks.
+    for (const auto& f : pkg.payload) plain.files["payload\\" + f.first] = f.second;
     std::vector<std::string> pages = pkg.pages;
     // The Complete page and, for silent runs, the hidden progress page are
     // shown outside the list too.
@@ -137,6 +138,13 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     pages.push_back("progress.lcd");
     for (const auto& page : pages) plain.files["theme\\" + page] = Layout(page);
     built.folder = BuildTestPackage(pkg.name, plain);
+    if (!pkg.shippedDataInf.empty()) {
+        // A list the builder refuses, put in place of the one it encrypted.
+        const std::string plainList = built.folder + "shipped_data.inf";
+        WriteFileBytes(plainList, pkg.shippedDataInf);
+        EncryptScript(plainList, built.folder + "data.nsx");
+        DeleteFileA(plainList.c_str());
+    }
     return built;
 }
 

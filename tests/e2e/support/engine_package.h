@@ -20,6 +20,9 @@ struct EnginePackage {
     std::string dataInf;
     // Payload files by their extracted name ("F0_app.exe"), on the first disk.
     std::map<std::string, std::string> payload;
+    // When set: the file list setup reads, put into the built package in
+    // place of dataInf (a list the builder itself would refuse).
+    std::string shippedDataInf;
     std::string productCode;    // empty: a fresh one
 };
 

@@ -126,6 +126,4 @@ std::string MinimalDataInf() {
     return "C:\\Build\\Trombela\\trombela.exe\r\nDestination Computer\\<InstallDir>*0*0*0|Program Files\r\n";
 }
 
-void AddMinimalPayload(PlainPackage& plain) { plain.files["DiskImage1\\F0_trombela.exe"] = "stand-in program"; }
-
 }  // namespace qx::e2e

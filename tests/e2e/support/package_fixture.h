@@ -33,8 +33,5 @@ bool FileExists(const std::string& path);
 // The minimal scripts most runs need; CRLF lines as authoring tools write them.
 std::string MinimalSetupInf(const std::string& extraSections = "");
 std::string MinimalDataInf();
-// The file MinimalDataInf names, as the first disk of a disk-image package
-// carries it (DiskImage1\F0_trombela.exe), so a run of the package installs it.
-void AddMinimalPayload(PlainPackage& plain);
 
 }  // namespace qx::e2e
