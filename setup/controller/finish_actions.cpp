@@ -63,7 +63,7 @@ void CMainFrame::RunFinishActions() {
 
 void CMainFrame::RemoveWorkFolder() {
     if (g_FileActionsPending == kFlagOn || g_MergeModulesPending == kFlagOn) return;
-    RemoveFolderTree(ExpandTokens("<TempFolder>\\" + g_WorkFolderName), g_PackageFolder);
+    RemoveWorkFolderNow();
 }
 
 }  // namespace qx

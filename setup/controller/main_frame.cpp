@@ -7,6 +7,7 @@
 #include "setup/dialogs/trace.h"
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/msg_box.h"
+#include "setup/engine/qx_engine.h"
 #include "setup/pages/page_font.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/rijndael_file.h"
@@ -119,8 +120,13 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::TerminateNow(int exitCode) {
+    // A run under way stops at its next file first, so no file is left half
+    // written over the one it replaces (nothing when no run is under way, or
+    // when the page's cancel has stopped it already).
+    g_CancelRequested = 1;
+    StopInstallationForCancel();
     // The decrypted scripts must not stay behind in plain text.
-    RemoveWorkFolderOnExit();
+    RemoveWorkFolderNow();
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
 }
 

@@ -56,8 +56,9 @@ public:
     int StartInstallation();
     void ApplyLanguage(const std::string& languageFile);
     void GoToComplete();
-    // Ends the process at once with the given code, after removing the work
-    // folder (nothing else is cleaned up).
+    // Ends the process with the given code: a run under way is stopped at its
+    // next file, the work folder is removed, nothing else is cleaned up. Called
+    // on the user-interface thread only.
     static void TerminateNow(int exitCode = kExitFailed);
     void RunActionCommand(const std::string& text);
     std::string ExpandTokens(const std::string& text) const;

@@ -62,7 +62,7 @@ int CQuendrixSetupApp::Run() {
     }
     if (HWND frame = m_pMainFrame ? m_pMainFrame->Hwnd() : nullptr) DestroyWindow(frame);
     // Refusals and the orderly end leave here: nothing needs the work folder now.
-    RemoveWorkFolderOnExit();
+    RemoveWorkFolderNow();
     OleUninitialize();
     WSACleanup();
     return static_cast<int>(msg.wParam);

@@ -52,7 +52,7 @@ bool RemoveFolderTree(const std::string& folder, const std::string& moveTo) {
     return GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
-void RemoveWorkFolderOnExit() {
+void RemoveWorkFolderNow() {
     if (g_WorkFolderName.empty() || g_TempPath.empty()) return;
     RemoveFolderTree(g_TempPath + g_WorkFolderName, g_PackageFolder.empty() ? g_TempPath : g_PackageFolder);
 }

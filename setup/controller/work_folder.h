@@ -15,8 +15,11 @@ bool RemoveFolderTree(const std::string& folder, const std::string& moveTo);
 // trailing backslashes ignored).
 bool PathIsInside(const std::string& path, const std::string& folder);
 
-// Removes this run's work folder on a way out of the process, whatever the
-// finish actions or merge modules had still planned: nothing runs after it.
-void RemoveWorkFolderOnExit();
+// Removes this run's work folder (the temporary folder's g_WorkFolderName).
+// The ways out of the process call it whatever later steps had planned, since
+// nothing runs after them; the finish actions and the module step
+// (CMainFrame::RemoveWorkFolder) first make sure no later step needs it. The
+// engine removes its own copy of the path the same way (RemoveFolderTree).
+void RemoveWorkFolderNow();
 
 }  // namespace qx

@@ -59,7 +59,7 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
                                    "\r\nCan't be installed.",
                                true);
             RemoveTemporaryFiles();
-            g_RunFinished = kFlagOn;
+            CutRunShort(kExitFailed);
             return 0;
         }
         switch (AskAboutFailedCopy("Quendrix can't copy the file:\r\n" + destination + "\r\nWhat you would like to do ?",
@@ -70,7 +70,7 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
             return 1;
         case kCancel:
             RemoveTemporaryFiles();
-            g_RunFinished = kFlagOn;
+            CutRunShort(kExitCancelled);
             return 0;
         default:
             return 1;

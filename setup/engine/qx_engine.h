@@ -5,6 +5,7 @@
 #pragma once
 #include "setup/base/uninstall_log.h"
 #include "setup/base/unique_handle.h"
+#include "setup/controller/exit_codes.h"
 #include "setup/engine/engine_values.h"
 #include "setup/engine/expand_path.h"
 #include "setup/engine/file_list.h"
@@ -65,6 +66,11 @@ public:
     static bool FileExists(const std::string& path);
     // Removes the work folder unless later steps need it.
     void RemoveTemporaryFiles();
+    // Marks the run as cut short (g_RunFinished), so the Complete page says
+    // the installation did not happen, with the reason setup ends with:
+    // kExitFailed when something went wrong, kExitCancelled when the user
+    // chose to stop.
+    static void CutRunShort(SetupExitCode reason);
 
     // File installation ----------------------------------------------------
     int LoadFileData();

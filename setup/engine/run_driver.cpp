@@ -2,16 +2,15 @@
 // phases in their fixed order, and the removal of the work folder.
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/work_folder.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/qx_engine.h"
-#include "setup/engine/temp_removal_rules.h"
 #include "setup/payload/compress.h"
 #include "setup/payload/wait_pumping.h"
 #include "setup/probes/os_version.h"
 
 #include <objbase.h>
 #include <process.h>
-#include <shellapi.h>
 
 namespace qx {
 
@@ -35,7 +34,7 @@ int CQXEngine::Run() {
         // Without its thread nothing was installed, which must not read as
         // a finished run.
         Trace("the installation thread could not be started");
-        g_RunFinished = kFlagOn;
+        CutRunShort(kExitFailed);
     }
     FinishRun();
     return 1;
@@ -67,7 +66,7 @@ int CQXEngine::Iniciar() {
         ShowError(0,
                   "Iniciar() - Quendrix Can't CO-INITIALIZE; Please restart your computer; If not work, you must "
                   "update your Windows!");
-        g_RunFinished = kFlagOn;
+        CutRunShort(kExitFailed);
         return 0;
     }
     m_OsName = ShortSystemName(RunningOsVersion());
@@ -76,7 +75,7 @@ int CQXEngine::Iniciar() {
         ShowError(1, m_FileListProblem.empty() ? std::string("LoadFileData() - Error")
                                                : "LoadFileData() - Error\r\nThe file list cannot be used: " +
                                                      m_FileListProblem + ".");
-        g_RunFinished = kFlagOn;
+        CutRunShort(kExitFailed);
         return 0;
     }
     WriteUninstallProgramEntries();
@@ -88,12 +87,14 @@ int CQXEngine::Iniciar() {
         // the preview flag.
         CCompress extractor;
         if (!extractor.UnCompress(m_pProgressPage, this)) {
-            g_RunFinished = kFlagOn;
+            CutRunShort(g_CancelRequested != 0 ? kExitCancelled : kExitFailed);
             return 1;
         }
     } else if (!preview) {
         if (!InstallFiles()) {
-            g_RunFinished = kFlagOn;
+            // The file walk stops on the copy box's Cancel (which has cut the
+            // run short already) or on the page's confirmed cancel.
+            CutRunShort(kExitCancelled);
             return 0;
         }
     }
@@ -120,23 +121,14 @@ void CQXEngine::RemoveTemporaryFiles() {
     Trace("1");
     const std::string work = ExpandPath("<TempFolder>\\" + g_WorkFolderName);
     Trace(work);
-    if (FileExists(work)) {
-        char current[MAX_PATH + 1] = "";
-        const DWORD length = GetCurrentDirectoryA(sizeof current, current);
-        if (length > 0 && length < sizeof current) {
-            const std::string moved = CurrentFolderForRemoval(current, work);
-            if (moved != current) SetCurrentDirectoryA(moved.c_str());
-        }
-        // The shell wants a list of paths ending in two NULs.
-        std::string from = work;
-        from.push_back('\0');
-        SHFILEOPSTRUCTA op = {};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
-        SHFileOperationA(&op);
-    }
+    // A process standing in the work folder moves to the folder that holds it.
+    RemoveFolderTree(work, work.substr(0, work.find_last_of('\\')));
     Trace("DEL TREE OK!");
+}
+
+void CQXEngine::CutRunShort(SetupExitCode reason) {
+    RecordExitReason(reason);
+    g_RunFinished = kFlagOn;
 }
 
 }  // namespace qx

@@ -105,7 +105,9 @@ TEST(EngineCopyBox, IgnoreKeepsTheOldFileLogsItAndGoesOn) {
     CleanUp(l.built);
 }
 
-void ExpectCancelled(SetupRun& run, const Locked& l, HWND notThis) {
+// The run stopped at the locked file; setup ends, after Finish, with the
+// code a deployment tool reads for this way out.
+void ExpectCancelled(SetupRun& run, const Locked& l, HWND notThis, SetupExitCode exitCode) {
     auto complete = WaitForPage(run.Process().Id(), "complete", notThis, milliseconds(30000));
     ASSERT_TRUE(complete);
     EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), "Trombela was not installed.");
@@ -121,7 +123,9 @@ void ExpectCancelled(SetupRun& run, const Locked& l, HWND notThis) {
     EXPECT_TRUE(InOrder(texts, {"Please Wait, Copying Files...", "DEL TREE OK!", "m2", "f1"}));
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is removed";
     ASSERT_TRUE(Press(*complete, "Finish"));
-    EXPECT_TRUE(run.Process().WaitForExit(milliseconds(15000)));
+    auto code = run.Process().WaitForExit(milliseconds(15000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(exitCode));
 }
 
 TEST(EngineCopyBox, CancelStopsTheRunAndTheCompletePageSaysSo) {
@@ -132,7 +136,7 @@ TEST(EngineCopyBox, CancelStopsTheRunAndTheCompletePageSaysSo) {
     auto box = WaitForCopyBox(run.Process().Id());
     ASSERT_TRUE(box);
     Answer(box->hwnd, "Cancel");
-    ExpectCancelled(run, l, page->hwnd);
+    ExpectCancelled(run, l, page->hwnd, kExitCancelled);
     l.held->Release();
     EXPECT_EQ(ReadFileOrEmpty(l.built.installDir + "locked.txt"), "old locked");
     CleanUp(l.built);
@@ -152,7 +156,8 @@ TEST(EngineCopyBox, ACriticalFileOffersOnlyCancel) {
     EXPECT_FALSE(ui::FindChildByText(box->hwnd, "Retry")->visible);
     EXPECT_FALSE(ui::FindChildByText(box->hwnd, "Ignore")->visible);
     Answer(box->hwnd, "Cancel");
-    ExpectCancelled(run, l, page->hwnd);
+    // A critical file that cannot be installed fails the installation.
+    ExpectCancelled(run, l, page->hwnd, kExitFailed);
     CleanUp(l.built);
 }
 

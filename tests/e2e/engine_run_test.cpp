@@ -5,6 +5,8 @@
 // system, with which features and set-up type.
 #include "support/engine_package.h"
 
+#include "setup/controller/exit_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -174,6 +176,10 @@ TEST(EngineRun, AFileListBeyondItsLimitsIsRefusedWithAMessageAndInstallsNothing)
     const auto texts = run.Monitor().Texts();
     EXPECT_EQ(CountOf(texts, "Please Wait, Copying Files..."), 0);
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is still removed";
+    ASSERT_TRUE(Press(*complete, "Finish"));
+    auto code = run.Process().WaitForExit(milliseconds(15000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFailed)) << "a refused file list fails the installation";
     CleanUp(built);
 }
 

@@ -1,9 +1,7 @@
 // Folder creation with its parents and its attempt limit, against a small
-// in-memory file system; and where the current folder goes before the work
-// folder is deleted.
+// in-memory file system.
 #include "setup/base/table_limits.h"
 #include "setup/engine/folder_creation.h"
-#include "setup/engine/temp_removal_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -90,46 +88,6 @@ TEST(CreateFolderPath, PathLengthIsBounded) {
     EXPECT_FALSE(CreateFolderPathWith(over, disk.Fn()));
     EXPECT_TRUE(disk.calls.empty());
     EXPECT_FALSE(CreateFolderPathWith("", disk.Fn()));
-}
-
-struct WalkCase {
-    const char* name;
-    const char* current;
-    const char* work;
-    const char* expected;
-};
-
-class RemovalWalk : public ::testing::TestWithParam<WalkCase> {};
-
-TEST_P(RemovalWalk, MovesUpAsFarAsNeeded) {
-    EXPECT_EQ(CurrentFolderForRemoval(GetParam().current, GetParam().work), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, RemovalWalk,
-    ::testing::Values(
-        WalkCase{"InsideWorkFolderMovesToItsParent", "C:\\Temp\\qx101112\\sub", "C:\\Temp\\qx101112", "C:\\Temp"},
-        WalkCase{"TheWorkFolderItself", "C:\\Temp\\qx101112", "C:\\Temp\\qx101112", "C:\\Temp"},
-        WalkCase{"CaseIgnored", "c:\\temp\\QX101112\\a", "C:\\Temp\\qx101112", "c:\\temp"},
-        WalkCase{"AlreadyContainingStays", "C:\\Temp", "C:\\Temp\\qx101112", "C:\\Temp"},
-        WalkCase{"AncestorFurtherUpStays", "C:\\Users", "C:\\Users\\anna\\Temp\\qx1", "C:\\Users"},
-        WalkCase{"SiblingBranchClimbsToCommonFolder", "C:\\Temp\\pkg\\sub", "C:\\Temp\\qx1", "C:\\Temp"},
-        WalkCase{"OtherBranchEndsBelowRoot", "D:\\pkg\\deep\\er", "C:\\Temp\\qx1", "D:\\pkg"},
-        WalkCase{"OtherBranchBelowRootStays", "D:\\pkg", "C:\\Temp\\qx1", "D:\\pkg"},
-        WalkCase{"RootStays", "C:\\", "C:\\Temp\\qx1", "C:\\"},
-        WalkCase{"NameStartingLikeWorkFolderIsNoAncestor", "C:\\Temp\\qx1x\\a", "C:\\Temp\\qx1", "C:\\Temp"},
-        WalkCase{"TrailingBackslashOfCurrent", "C:\\Temp\\qx1\\", "C:\\Temp\\qx1", "C:\\Temp"},
-        WalkCase{"ShareEndsBelowItsRoot", "\\\\srv\\share\\a\\b", "C:\\Temp\\qx1", "\\\\srv\\share\\a"},
-        WalkCase{"ShareContaining", "\\\\srv\\share\\t\\qx1\\x", "\\\\srv\\share\\t\\qx1", "\\\\srv\\share\\t"}),
-    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
-
-TEST(RemovalWalk, ContainsNeedsABackslashAfterTheFolder) {
-    EXPECT_TRUE(FolderContains("C:\\Temp", "C:\\Temp\\qx1"));
-    EXPECT_FALSE(FolderContains("C:\\Temp", "C:\\Tempo\\qx1"));
-    EXPECT_FALSE(FolderContains("C:\\Temp\\qx1", "C:\\Temp\\qx1"));
-    // Shorter than the path less one character: "C:\T" and "C:\T\" are not.
-    EXPECT_FALSE(FolderContains("C:\\T", "C:\\T\\"));
-    EXPECT_FALSE(FolderContains("", "C:\\x"));
 }
 
 }  // namespace
