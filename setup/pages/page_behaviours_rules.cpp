@@ -1,5 +1,7 @@
 #include "setup/pages/page_behaviours_rules.h"
 
+#include "setup/base/key_value_reader.h"
+
 #include <cctype>
 
 namespace qx::pages {
@@ -39,6 +41,20 @@ RegistryRootName ParseRegistryRoot(const std::string& name) {
     if (name == "HKEY_USERS") return RegistryRootName::Users;
     if (name == "HKEY_CURRENT_CONFIG") return RegistryRootName::CurrentConfig;
     return RegistryRootName::None;
+}
+
+DownloadProgressView ParseDownloadProgress(const std::string& report) {
+    const std::size_t first = report.find(',');
+    const std::size_t second = first == std::string::npos ? std::string::npos : report.find(',', first + 1);
+    DownloadProgressView view;
+    const int number = LeadingNumber(report.substr(0, first));
+    view.position = number < 0 ? 0 : number > 100 ? 100 : number;
+    std::string status, speed;
+    if (first != std::string::npos)
+        status = report.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (second != std::string::npos) speed = report.substr(second + 1);
+    view.text = "Estimated time left: " + status + " - " + speed;
+    return view;
 }
 
 }  // namespace qx::pages

@@ -29,4 +29,15 @@ std::string FileNamePart(const std::string& path);
 enum class RegistryRootName { None, ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
 RegistryRootName ParseRegistryRoot(const std::string& name);
 
+// What the Progress page shows for a download progress text of three
+// comma-separated parts (percent, status, speed): the bar position (0 to
+// 100) and the first progress text "Estimated time left: <status> - <speed>",
+// where the speed is everything after the second comma. Missing parts are
+// empty.
+struct DownloadProgressView {
+    int position = 0;
+    std::string text;
+};
+DownloadProgressView ParseDownloadProgress(const std::string& report);
+
 }  // namespace qx::pages
