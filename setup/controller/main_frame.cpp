@@ -6,6 +6,7 @@
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/msg_box.h"
 #include "setup/pages/page_window.h"
+#include "setup/payload/download.h"
 #include "setup/payload/rijndael_file.h"
 #include "setup/resources/resource.h"
 
@@ -106,7 +107,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 }
 
 void CMainFrame::TerminateNow() {
-    // The code is whatever the process reports now; nothing is cleaned up.
+    // The code is whatever the process reports now; nothing is cleaned up
+    // but a download's partial file, which must not stay behind as if whole.
+    CDownload::AbandonForExit();
     HANDLE self = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
     DWORD code = 0;
     GetExitCodeProcess(self ? self : GetCurrentProcess(), &code);

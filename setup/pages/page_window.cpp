@@ -237,6 +237,9 @@ INT_PTR CImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case kMsgPaintPageBackground:
             PaintBackground(reinterpret_cast<HDC>(wp));
             return TRUE;
+        case kMsgDownloadProgress:
+            if (lp) DownloadProgress(reinterpret_cast<const char*>(lp));
+            return TRUE;
         case WM_COMMAND: {
             int id = LOWORD(wp);
             if (lp == 0 && id == IDOK) OnEnterKey();
