@@ -78,7 +78,9 @@ void CDownload::Receive(void* handle) {
     const WinInetApi& api = *GetWinInetApi();
     HINTERNET request = static_cast<HINTERNET>(handle);
     std::uint64_t status = 0;
-    if (!QueryNumber(api, request, HTTP_QUERY_STATUS_CODE, status)) return Stop();
+    // No status at all (Wine reports 0 when the server closed without a
+    // word) is a request that failed, not a status to show the user.
+    if (!QueryNumber(api, request, HTTP_QUERY_STATUS_CODE, status) || status == 0) return Stop();
     if (status == 401 || status == 407) {
         // The body of a refusal is read and dropped. No credentials are ever
         // sent, so this is a failure like any other status and says so.
