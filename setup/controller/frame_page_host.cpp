@@ -3,6 +3,8 @@
 #include "setup/controller/feature_table.h"
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/language_layouts.h"
+#include "setup/controller/language_rules.h"
 #include "setup/controller/main_frame.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/download.h"
@@ -102,6 +104,10 @@ void FramePageHost::SetLaunchOption(int which, int state) {
 }
 
 bool FramePageHost::RunCutShort() const { return g_RunFinished == kFlagOn; }
+
+std::vector<std::string> FramePageHost::LanguageNames() const {
+    return qx::LanguageNames(PackageLanguageFiles(g_PackageFolder));
+}
 
 std::string FramePageHost::LanguageFileText(const std::string& section, const std::string& key) const {
     return LanguageText(section.c_str(), key.c_str());

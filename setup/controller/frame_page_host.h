@@ -43,6 +43,7 @@ public:
     void SetLaunchOption(int which, int state) override;
     bool RunCutShort() const override;
     std::string LanguageFileText(const std::string& section, const std::string& key) const override;
+    std::vector<std::string> LanguageNames() const override;
 
 private:
     CMainFrame& frame_;

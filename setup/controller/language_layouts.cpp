@@ -32,7 +32,7 @@ bool ApplyLanguageToLayouts(const std::string& themeFolder, const std::string& l
     return true;
 }
 
-bool WriteLanguageList(const std::string& packageFolder, const std::string& workFolder) {
+std::vector<std::string> PackageLanguageFiles(const std::string& packageFolder) {
     const std::string folder = FolderExists(packageFolder + "languages") ? packageFolder + "languages\\" : packageFolder;
     std::vector<std::string> files;
     WIN32_FIND_DATAA found;
@@ -43,7 +43,11 @@ bool WriteLanguageList(const std::string& packageFolder, const std::string& work
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(found.cFileName);
         } while (FindNextFileA(search.get(), &found));
     }
-    const std::string text = LanguageListText(files);
+    return files;
+}
+
+bool WriteLanguageList(const std::string& packageFolder, const std::string& workFolder) {
+    const std::string text = LanguageListText(PackageLanguageFiles(packageFolder));
     unique_file_handle file(CreateFileA((workFolder + kLanguageListFile).c_str(), GENERIC_WRITE, 0, nullptr,
                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;

@@ -1,6 +1,7 @@
 // Writing a language file's texts into the standard layouts on disk.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qx {
 
@@ -18,6 +19,9 @@ bool ApplyLanguageToLayouts(const std::string& themeFolder, const std::string& l
 // folder, or the package folder when there is none) as the list file into
 // the work folder. False when it cannot be written.
 bool WriteLanguageList(const std::string& packageFolder, const std::string& workFolder);
+// The file names of the package's language files (from its languages folder,
+// or the package folder when there is none), as the directory search gives them.
+std::vector<std::string> PackageLanguageFiles(const std::string& packageFolder);
 
 // The language file for a name, by the package's folder rule.
 std::string LanguageFileFor(const std::string& packageFolder, const std::string& name);

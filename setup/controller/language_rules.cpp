@@ -99,6 +99,12 @@ std::string LanguageFileLocation(const std::string& packageFolder, const std::st
 }
 
 std::string LanguageListText(std::vector<std::string> fileNames) {
+    std::string text;
+    for (const auto& n : LanguageNames(fileNames)) text += n + "\r\n";
+    return text;
+}
+
+std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames) {
     auto lower = [](std::string t) {
         for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return t;
@@ -110,9 +116,7 @@ std::string LanguageListText(std::vector<std::string> fileNames) {
         names.push_back(file.substr(0, file.size() - 4));
     }
     std::sort(names.begin(), names.end());
-    std::string text;
-    for (const auto& n : names) text += n + "\r\n";
-    return text;
+    return names;
 }
 
 const std::vector<std::string>& StandardLayouts() {

@@ -22,6 +22,8 @@ std::string LanguageFileLocation(const std::string& packageFolder, const std::st
 // folder as kLanguageListFile, where a combo box of the page can read it.
 constexpr const char* kLanguageListFile = "languages.lst";
 std::string LanguageListText(std::vector<std::string> fileNames);
+// The same names as a list, as the language page's start-up offers them.
+std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames);
 
 // The standard layouts, in the order a language is applied to them.
 const std::vector<std::string>& StandardLayouts();

@@ -43,6 +43,8 @@ void CImageWindow::RunStartBehaviour(const std::string& name) {
         StartProgressPage();
     } else if (name == "complete.lcd") {
         StartCompletePage();
+    } else if (name == "askuser.lcd") {
+        FillLanguageList();
     }
 }
 
@@ -126,6 +128,22 @@ void CImageWindow::FillFeatureTree() {
         item.item.pszText = name.data();
         SendMessageA(hwnd, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
+}
+
+void CImageWindow::FillLanguageList() {
+    HWND list = ControlHandle(FindControlByIdName("IDC_LANGUAGE"));
+    if (!list) return;
+    // The package's languages are the whole list, whatever list file the
+    // layout gave the box.
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& name : host_.LanguageNames())
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    // The box's own prefix search, not case-sensitive. Every entry begins
+    // with an empty name, so that picks the first, which the search of some
+    // systems would not do.
+    const std::string language = host_.SetupScript().Read("APPINFO", "Language");
+    if (language.empty()) SendMessageA(list, CB_SETCURSEL, 0, 0);
+    else SendMessageA(list, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(language.c_str()));
 }
 
 void CImageWindow::ShowReadySummary() {

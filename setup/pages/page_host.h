@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace qx::pages {
 
@@ -91,6 +92,8 @@ public:
     virtual bool RunCutShort() const = 0;
     // A value of the language file in force; empty when missing.
     virtual std::string LanguageFileText(const std::string& section, const std::string& key) const = 0;
+    // The languages the package offers, for the language page's list.
+    virtual std::vector<std::string> LanguageNames() const = 0;
 
     // Page report of a click that the page did not consume: window
     // identifier, list position, action number, id name, the page, and the

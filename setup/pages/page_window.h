@@ -107,6 +107,7 @@ private:
     void StartProgressPage();
     void StartCompletePage();
     void FillFeatureTree();
+    void FillLanguageList();
     void ShowReadySummary();
     void LoadPageText(const char* fileKey, const char* controlKey);
     void StreamRichText(HWND control, const std::string& content);

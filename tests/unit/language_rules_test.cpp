@@ -63,6 +63,8 @@ TEST(LanguageList, NamesTheLanguageFilesOnly) {
     EXPECT_EQ(LanguageListText({"Polish.lan", "English.LAN", "language.lan", "readme.txt", ".lan", "German.lan"}),
               "English\r\nGerman\r\nPolish\r\n");
     EXPECT_EQ(LanguageListText({}), "");
+    EXPECT_EQ(LanguageNames({"Polish.lan", "English.LAN", "Language.lan", "notes.txt"}),
+              (std::vector<std::string>{"English", "Polish"}));
 }
 
 TEST(LanguageLayouts, AreAppliedInTheFixedOrder) {

@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -337,6 +339,64 @@ TEST(PageBehaviours, CustomSetupListsTheFeaturesInTheFirstLaidOutTree) {
         names.push_back(text);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Core", "Help", "Samples"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> ComboEntries(HWND combo) {
+    std::vector<std::string> entries;
+    const int n = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[128] = "";
+        SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+std::string Selected(HWND combo) {
+    const int i = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    if (i < 0) return "<none>";
+    char text[128] = "";
+    SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST(PageBehaviours, LanguagePageListsThePackagesLanguagesAndSelectsTheScriptsOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Polish", "Polish"}, {"pol", "Polish"}, {"ENGLISH", "English"}, {"", "Deutsch"}, {"Klingon", "<none>"}};
+    for (auto [language, selected] : cases) {
+        PageTestHost host;
+        host.languageNames = {"Deutsch", "English", "Polish"};
+        host.script = qx::IniText(std::string("[APPINFO]\nLanguage=") + language + "\n");
+        // The shipped layout names a list file; what it holds does not count.
+        pagetest::WriteTextFile(host.workFolder + "languages.lst", "English\r\nPolish\r\nStale\r\n");
+        auto page = CImageWindow::Create(host, nullptr, pagetest::SourcePath("demo/package/theme") + "\\",
+                                         "askuser.lcd", -1, 50, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(page);
+        HWND combo = Find(*page, "IDC_LANGUAGE");
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(ComboEntries(combo), host.languageNames) << language;
+        EXPECT_EQ(Selected(combo), selected) << language;
+    }
+}
+
+TEST(PageBehaviours, OtherPagesKeepTheirComboLists) {
+    PageTestHost host;
+    host.languageNames = {"Deutsch"};
+    pagetest::WriteTextFile(host.workFolder + "languages.lst", "English\r\nPolish\r\n");
+    // The language page's layout under another name has no language start-up.
+    const std::string folder = pagetest::ScratchFolder("combo_layouts");
+    pagetest::WriteTextFile(folder + "other.lcd",
+                            [] {
+                                std::ifstream in(pagetest::SourcePath("demo/package/theme/askuser.lcd"));
+                                return std::string(std::istreambuf_iterator<char>(in), {});
+                            }());
+    auto page = CImageWindow::Create(host, nullptr, folder, "other.lcd", 1, 5, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(ComboEntries(Find(*page, "IDC_LANGUAGE")), (std::vector<std::string>{"English", "Polish"}));
 }
 
 }  // namespace

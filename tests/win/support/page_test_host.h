@@ -72,6 +72,7 @@ public:
     std::string LanguageFileText(const std::string& section, const std::string& key) const override {
         return language.Read(section, key);
     }
+    std::vector<std::string> LanguageNames() const override { return languageNames; }
 
     // What the progress page's run does, when a test gives it one.
     std::function<int()> installation;
@@ -81,6 +82,7 @@ public:
     int installForAnyone = 255, minimalFlag = -1, userInfoCommits = 0;
     bool launchOffered[2] = {true, true};
     qx::IniText language;
+    std::vector<std::string> languageNames;
     std::string workFolder;
     qx::IniText script;
     qx::pages::CImageWindow* currentPage = nullptr;
