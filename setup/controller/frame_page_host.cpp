@@ -6,6 +6,7 @@
 #include "setup/controller/main_frame.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/pages/page_window.h"
+#include "setup/payload/download.h"
 
 namespace qx {
 
@@ -17,7 +18,13 @@ void FramePageHost::SetPageFont(const std::string& face, int height, int bold, i
 
 HFONT FramePageHost::PageFont() const { return frame_.PageFont(); }
 
-void FramePageHost::SetCurrentPage(pages::CImageWindow* page) { frame_.m_pCurrentPage = page; }
+void FramePageHost::SetCurrentPage(pages::CImageWindow* page) {
+    frame_.m_pCurrentPage = page;
+    // A download reports to the page on screen through its window, which is
+    // safe from the download's thread even after the page has gone.
+    HWND window = page ? page->Handle() : nullptr;
+    SetDownloadProgressTarget([window](const std::string& report) { pages::SendDownloadProgressTo(window, report); });
+}
 
 std::string FramePageHost::WorkFolder() const { return g_WorkFolder; }
 

@@ -10,6 +10,7 @@
 #include "setup/engine/qx_engine.h"
 #include "setup/pages/page_font.h"
 #include "setup/pages/page_window.h"
+#include "setup/payload/download.h"
 #include "setup/payload/rijndael_file.h"
 #include "setup/resources/resource.h"
 
@@ -124,6 +125,9 @@ void CMainFrame::TerminateNow(int exitCode) {
     // written over the one it replaces (nothing when no run is under way, or
     // when the page's cancel has stopped it already).
     g_CancelRequested = 1;
+    // A download under way is given up at once and its partial file deleted,
+    // without waiting for the server.
+    CDownload::AbandonForExit();
     StopInstallationForCancel();
     // The decrypted scripts must not stay behind in plain text.
     RemoveWorkFolderNow();

@@ -1,5 +1,7 @@
 #include "setup/pages/page_behaviours_rules.h"
 
+#include "setup/base/key_value_reader.h"
+
 #include <cctype>
 
 namespace qx::pages {
@@ -64,6 +66,20 @@ std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames
     for (const std::string& f : fileNames)
         if (f.size() > 4) names.push_back(f.substr(0, f.size() - 4));
     return names;
+}
+
+DownloadProgressView ParseDownloadProgress(const std::string& report) {
+    const std::size_t first = report.find(',');
+    const std::size_t second = first == std::string::npos ? std::string::npos : report.find(',', first + 1);
+    DownloadProgressView view;
+    const int number = LeadingNumber(report.substr(0, first));
+    view.position = number < 0 ? 0 : number > 100 ? 100 : number;
+    std::string status, speed;
+    if (first != std::string::npos)
+        status = report.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (second != std::string::npos) speed = report.substr(second + 1);
+    view.text = "Estimated time left: " + status + " - " + speed;
+    return view;
 }
 
 }  // namespace qx::pages

@@ -44,4 +44,15 @@ std::string SingleLine(const std::string& text);
 // its last four characters (".lan"), in the order given.
 std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames);
 
+// What the Progress page shows for a download progress text of three
+// comma-separated parts (percent, status, speed): the bar position (0 to
+// 100) and the first progress text "Estimated time left: <status> - <speed>",
+// where the speed is everything after the second comma. Missing parts are
+// empty.
+struct DownloadProgressView {
+    int position = 0;
+    std::string text;
+};
+DownloadProgressView ParseDownloadProgress(const std::string& report);
+
 }  // namespace qx::pages

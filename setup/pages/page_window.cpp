@@ -157,22 +157,6 @@ void CImageWindow::SetProgressText(const std::string& text, int which) {
     }
 }
 
-void CImageWindow::ShowDownloadBar() {
-    HWND bar = ControlHandle(FindControlByIdName("IDC_DOWNLOADPROGRESS"));
-    if (!bar) return;
-    SendMessageA(bar, PBM_SETRANGE32, 0, 100);
-    // The asynchronous form hands the change to the page's own thread.
-    ShowWindowAsync(bar, SW_SHOW);
-}
-
-void CImageWindow::HideDownloadBar() {
-    HWND bar = ControlHandle(FindControlByIdName("IDC_DOWNLOADPROGRESS"));
-    if (!bar) return;
-    ShowWindowAsync(bar, SW_HIDE);
-    SendMessageA(bar, PBM_SETRANGE32, 0, 100);
-    SendMessageA(bar, PBM_SETPOS, 0, 0);
-}
-
 void CImageWindow::UseProgressControls(const std::string& bar, const std::string& firstText,
                                        const std::string& secondText) {
     progressBar_ = FindControlByIdName(bar);
@@ -278,6 +262,9 @@ INT_PTR CImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         case kMsgPaintPageBackground:
             PaintBackground(reinterpret_cast<HDC>(wp));
+            return TRUE;
+        case kMsgDownloadProgress:
+            if (lp) DownloadProgress(reinterpret_cast<const char*>(lp));
             return TRUE;
         case WM_COMMAND: {
             int id = LOWORD(wp);

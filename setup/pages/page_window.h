@@ -15,6 +15,13 @@
 namespace qx::pages {
 
 constexpr int kPageTemplate = 131;
+// A download progress text for the page (lParam: the text), sent by
+// SendDownloadProgressTo from the download's worker thread.
+constexpr UINT kMsgDownloadProgress = WM_APP + 0x52;
+
+// Hands a download progress text to a page window, whichever thread calls;
+// nothing happens when the window is gone.
+void SendDownloadProgressTo(HWND page, const std::string& report);
 
 class CImageWindow {
 public:
@@ -68,13 +75,16 @@ public:
     void SetProgressPosition(int value);
     void SetProgressRange(int upper);
     void SetProgressText(const std::string& text, int which);  // which: 0 first, 1 second
-    // The download bar IDC_DOWNLOADPROGRESS: shown with the range 0 to 100
-    // before a download, hidden and emptied after it. Safe from any thread.
-    void ShowDownloadBar();
-    void HideDownloadBar();
     // The page behaviours choose the bar and texts by id name; missing names
     // leave no bar or text.
     void UseProgressControls(const std::string& bar, const std::string& firstText, const std::string& secondText);
+    // The download bar IDC_DOWNLOADPROGRESS (page_download_bar.cpp): shown
+    // with the range 0 to 100 before a download, hidden and emptied after it;
+    // a progress text "<percent>,<status>,<speed>" sets the bar and the first
+    // progress text. Any thread may call them.
+    void ShowDownloadBar();
+    void HideDownloadBar();
+    void DownloadProgress(const std::string& report);
 
     const std::string& LayoutName() const { return layoutName_; }
     const PageSettings& Settings() const { return settings_; }

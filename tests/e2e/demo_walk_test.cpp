@@ -1,12 +1,11 @@
 // The bundled demo package, built as tools/demo.sh builds it (the envelope
-// program on the first disk of a disk image) and walked page by page through
+// program in file1.cab) and walked page by page through
 // setup.exe's real windows to Finish; every page is kept as a screenshot. The
 // walk installs the program for real: its files and folders under Program
 // Files, the uninstall log, and Launch on the Complete page starts the
 // installed program in its own folder.
+#include "support/demo_package.h"
 #include "support/engine_package.h"
-
-#include "tools/qxpack/package_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +34,6 @@ std::optional<ui::WindowInfo> ForwardButton(HWND page) {
     return std::nullopt;
 }
 
-void CopyTree(const std::string& from, const std::string& to) {
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((from + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(from + name + "\\", to + name + "\\");
-        else CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-}
-
 // The installed program's window, found by its class in any process.
 HWND FindTrombelaWindow() {
     HWND found = FindWindowA("Tkoperta_f", nullptr);
@@ -74,28 +59,10 @@ struct CloseTrombelaAtEnd {
 };
 
 TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string tag = std::to_string(GetCurrentProcessId());
-    const std::string plain = std::string(temp) + "qxe2e_demoplain_" + tag + "\\";
-    const std::string package = std::string(temp) + "qxe2e_demo_" + tag + "\\";
-    RemoveFolderTree(plain);
-    RemoveFolderTree(package);
-    const std::string source = WinePath(QX_SOURCE_DIR) + "\\demo\\package\\";
-    CopyTree(source, plain);
-    // The payload as the demo lays it out: the program goes into file1.cab as
-    // the file list's entry; the licence and read-me texts travel with it.
-    const std::string program = WinePath(QX_BINARY_DIR) + "\\trombela\\trombela.exe";
-    const std::string programBytes = ReadFileBytes(program);
-    ASSERT_FALSE(programBytes.empty()) << program;
-    CreateDirectoryA((plain + "payload").c_str(), nullptr);
-    WriteFileBytes(plain + "payload\\trombela.exe", programBytes);
-    PackageBuildOptions options;
-    options.inputFolder = plain;
-    options.outputFolder = package;
-    std::string error;
-    ASSERT_TRUE(BuildPackage(options, &error)) << error;
-    ASSERT_TRUE(CopyFileA(SetupExePath().c_str(), (package + "setup.exe").c_str(), FALSE));
+    const DemoBuild demo = BuildDemoPackage("walk");
+    ASSERT_TRUE(demo.error.empty()) << demo.error;
+    const std::string& package = demo.package;
+    const std::string& programBytes = demo.programBytes;
 
     const std::string installDir = ProgramFilesFolder() + "\\Morvaine\\Trombela\\";
     const std::string logPath = WindowsFolder() + "\\Installer\\" + kDemoCode + "\\uninstall.log";

@@ -92,3 +92,35 @@ TEST(PageBehaviourRules, LanguageNamesDropTheExtensionAndKeepTheOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qx::pages;
+
+TEST(DownloadProgressView, SetsTheBarAndTheEstimatedTimeText) {
+    struct Case {
+        const char* report;
+        int position;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"42,00:10,of 3 files", 42, "Estimated time left: 00:10 - of 3 files"},
+        {"51,0 sec (500.0 KB of 976.6 KB copied),511 KB/Sec", 51,
+         "Estimated time left: 0 sec (500.0 KB of 976.6 KB copied) - 511 KB/Sec"},
+        // Everything after the second comma is the speed part.
+        {"7,a,b,c", 7, "Estimated time left: a - b,c"},
+        {"0,,", 0, "Estimated time left:  - "},
+        {"12,only status", 12, "Estimated time left: only status - "},
+        {"", 0, "Estimated time left:  - "},
+        {"250,x,y", 100, "Estimated time left: x - y"},
+        {"-5,x,y", 0, "Estimated time left: x - y"},
+        {"%s%n,%s,%d", 0, "Estimated time left: %s - %d"},
+    };
+    for (const auto& c : cases) {
+        DownloadProgressView view = ParseDownloadProgress(c.report);
+        EXPECT_EQ(view.position, c.position) << c.report;
+        EXPECT_EQ(view.text, c.text) << c.report;
+    }
+}
+
+}  // namespace

@@ -493,3 +493,4 @@ TEST(PageBehaviours, LanguagePageListsTheLanguageFilesAndPicksThePackagesOwn) {
 }
 
 }  // namespace
+

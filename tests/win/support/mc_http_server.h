@@ -1,5 +1,6 @@
-// A tiny HTTP server on 127.0.0.1 for tests of the web variables: a Winsock
-// thread that answers each request with what the test's handler returns.
+// A tiny HTTP server on 127.0.0.1 for tests of the web variables and the
+// downloader: a Winsock thread that answers each request with what the test's
+// handler returns, or lets the handler write the answer at its own pace.
 // Header-only so the Wine tier and the end-to-end tier share it.
 #pragma once
 #include <winsock2.h>
@@ -19,6 +20,27 @@ namespace qx::testing_http {
 // closes the connection without a reply).
 using Handler = std::function<std::string(const std::string& request)>;
 
+// The open connection of a streaming answer: bytes go out as they are sent,
+// so a test can pace, pause or stall a reply.
+class Connection {
+public:
+    explicit Connection(SOCKET socket) : socket_(socket) {}
+    // False once the client has gone.
+    bool Send(const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            int n = send(socket_, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    SOCKET socket_;
+};
+using StreamHandler = std::function<void(const std::string& request, Connection& connection)>;
+
 inline std::string Response(const std::string& body, long long contentLength = -2) {
     std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
     if (contentLength == -2) contentLength = static_cast<long long>(body.size());
@@ -33,8 +55,18 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
     ~LocalHttpServer() { Stop(); }
 
-    // False when the port cannot be taken.
+    // False when the port cannot be taken. Port 0 takes a free port, which
+    // Port() then tells.
     bool Start(Handler handler, unsigned short port = 80) {
+        return Start(
+            [handler](const std::string& request, Connection& connection) {
+                std::string reply = handler ? handler(request) : std::string();
+                if (!reply.empty()) connection.Send(reply);
+            },
+            port);
+    }
+
+    bool Start(StreamHandler handler, unsigned short port) {
         WSADATA data;
         if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
         started_ = true;
@@ -47,6 +79,9 @@ public:
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+        int length = sizeof address;
+        if (getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
+        port_ = ntohs(address.sin_port);
         if (listen(listener_, 4) != 0) return false;
         handler_ = std::move(handler);
         thread_ = std::thread([this] { Serve(); });
@@ -67,6 +102,11 @@ public:
         return requests_;
     }
     bool Stopping() const { return stop_; }
+    unsigned short Port() const { return port_; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     void Serve() {
@@ -89,13 +129,8 @@ private:
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(request);
             }
-            std::string reply = handler_ ? handler_(request) : std::string();
-            std::size_t sent = 0;
-            while (sent < reply.size()) {
-                int n = send(client, reply.data() + sent, static_cast<int>(reply.size() - sent), 0);
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
-            }
+            Connection connection(client);
+            if (handler_) handler_(request, connection);
             shutdown(client, SD_SEND);
             closesocket(client);
         }
@@ -103,8 +138,9 @@ private:
 
     SOCKET listener_ = INVALID_SOCKET;
     bool started_ = false;
+    unsigned short port_ = 0;
     std::atomic<bool> stop_{false};
-    Handler handler_;
+    StreamHandler handler_;
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;

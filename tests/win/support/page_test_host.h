@@ -5,6 +5,7 @@
 #include "setup/base/unique_handle.h"
 #include "setup/pages/page_host.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -34,7 +35,7 @@ public:
     }
     int StartInstallation() override {
         ++installations;
-        return 1;
+        return installation ? installation() : 1;
     }
     void SetCancelRequested() override { cancelRequested = true; }
     void SetRunFinished() override { runFinished = true; }
@@ -73,6 +74,8 @@ public:
         return language.Read(section, key);
     }
 
+    // What the progress page's run does, when a test gives it one.
+    std::function<int()> installation;
     std::map<std::string, std::string> tokens;
     std::string installDir = "C:\\Program Files\\Trombela\\";
     std::string userName, organisation, windowsFolder, packageFolder;

@@ -1,0 +1,53 @@
+// One download as the caller, its worker and its watch share it. The worker
+// writes the file; the watch (or the end of the process) may give the
+// download up while the worker is still blocked in the network, so every use
+// of the file goes through the lock and stops once the job is abandoned.
+#pragma once
+#include "setup/base/unique_handle.h"
+#include "setup/payload/download.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace qx {
+
+struct DownloadJob {
+    DownloadJob(const std::string& url, const std::string& destination, const DownloadLimits& limits);
+
+    // False when the job is abandoned or the write failed.
+    bool Write(const char* bytes, unsigned long count);
+    bool OpenFile();
+    // Closes the file once; remove deletes it as well.
+    void CloseFile(bool remove);
+    // Gives the download up: nothing more is written and, when remove is set
+    // and the transfer was still going, the partial file is deleted.
+    void Abandon(bool remove);
+    bool Abandoned();
+    void MarkAlive();
+
+    const std::string url, destination;
+    const DownloadLimits limits;
+    // Set by the worker as its last act.
+    unique_kernel_handle workerDone;
+    // Set by the watch once the download is over for the caller.
+    unique_kernel_handle over;
+    // Tick of the last sign of life from the network.
+    std::atomic<unsigned long> lastSign;
+    // The worker is showing a message: the user, not the server, is awaited.
+    std::atomic<int> inMessage{0};
+
+private:
+    std::mutex lock_;
+    unique_file_handle file_;
+    bool abandoned_ = false;
+};
+
+}  // namespace qx
+
+namespace qx {
+
+// Hands a progress text to the current target, if any.
+void SendDownloadProgress(const std::string& report);
+
+}  // namespace qx

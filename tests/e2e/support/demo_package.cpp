@@ -1,0 +1,56 @@
+#include "demo_package.h"
+
+#include "support/engine_package.h"
+#include "support/package_fixture.h"
+#include "tools/qxpack/package_builder.h"
+
+#include <windows.h>
+
+namespace qx::e2e {
+
+namespace {
+
+void CopyTree(const std::string& from, const std::string& to) {
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((from + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(from + name + "\\", to + name + "\\");
+        else CopyFileA((from + name).c_str(), (to + name).c_str(), FALSE);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+}  // namespace
+
+DemoBuild BuildDemoPackage(const std::string& tag) {
+    DemoBuild built;
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string id = tag + "_" + std::to_string(GetCurrentProcessId());
+    const std::string plain = std::string(temp) + "qxe2e_demoplain_" + id + "\\";
+    built.package = std::string(temp) + "qxe2e_demo_" + id + "\\";
+    RemoveFolderTree(plain);
+    RemoveFolderTree(built.package);
+    CopyTree(WinePath(QX_SOURCE_DIR) + "\\demo\\package\\", plain);
+    const std::string program = WinePath(QX_BINARY_DIR) + "\\trombela\\trombela.exe";
+    built.programBytes = ReadFileBytes(program);
+    if (built.programBytes.empty()) {
+        built.error = "cannot read " + program;
+        return built;
+    }
+    CreateDirectoryA((plain + "payload").c_str(), nullptr);
+    WriteFileBytes(plain + "payload\\trombela.exe", built.programBytes);
+    PackageBuildOptions options;
+    options.inputFolder = plain;
+    options.outputFolder = built.package;
+    if (!BuildPackage(options, &built.error)) return built;
+    if (!CopyFileA(SetupExePath().c_str(), (built.package + "setup.exe").c_str(), FALSE))
+        built.error = "cannot copy " + SetupExePath();
+    return built;
+}
+
+}  // namespace qx::e2e
