@@ -115,9 +115,12 @@ void CDownload::Download(const std::string& url, const std::string& destination)
 void CDownload::Download(const std::string& url, const std::string& destination, const DownloadLimits& limits) {
     auto job = std::make_shared<DownloadJob>(url, destination, limits);
     if (!job->workerDone || !job->over) return;
-    // Cleared before the worker and the watch start, so a cancel of an
-    // earlier download cannot end this one.
-    g_CancelRequested = 0;
+    // A confirmed cancel always ends setup, so one that came before this
+    // download stands: nothing is fetched. (Clearing it here, as the original
+    // downloader's worker did, could swallow the page's cancel between the
+    // file walk's check and this call, and the run would go on while the
+    // user waits for it to stop.)
+    if (g_CancelRequested == 1) return;
     SetActive(job);
     // The worker holds its own share of the job: once given up it may go on
     // blocking in the network after this call has returned.

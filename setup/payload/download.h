@@ -38,7 +38,8 @@ public:
     // Downloads url ("http://server[:port]/object") into destination and
     // returns when the download is over. Returns nothing: a confirmed cancel
     // shows as g_CancelRequested = 1 (the file is then gone); otherwise the
-    // file holds what came (empty or partial after a failure).
+    // file holds what came (empty or partial after a failure). A cancel
+    // confirmed before the call stands: nothing is fetched or written.
     static void Download(const std::string& url, const std::string& destination);
     static void Download(const std::string& url, const std::string& destination, const DownloadLimits& limits);
 

@@ -301,14 +301,24 @@ TEST_F(DownloadTest, TheEndOfTheProcessDeletesThePartialFileWithoutWaitingForThe
     CDownload::AbandonForExit();
 }
 
-TEST_F(DownloadTest, AnEarlierCancelDoesNotEndTheNextDownload) {
+// The page's cancel may come between the file walk's check and the
+// download: it must not be lost, since the user interface then waits for the
+// run to stop.
+TEST_F(DownloadTest, ACancelConfirmedBeforeTheDownloadStandsAndNothingIsFetched) {
     LocalHttpServer server;
-    ASSERT_TRUE(server.Start([](const std::string&) { return Response(Body(4000)); }, 0));
+    std::atomic<int> requests{0};
+    ASSERT_TRUE(server.Start(
+        [&](const std::string&) {
+            ++requests;
+            return Response(Body(4000));
+        },
+        0));
     g_CancelRequested = 1;
     const std::string file = Destination("after_cancel.bin");
     CDownload::Download(server.Url("/a"), file);
-    EXPECT_EQ(Contents(file), Body(4000));
-    EXPECT_EQ(g_CancelRequested, 0);
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(requests.load(), 0);
+    EXPECT_EQ(g_CancelRequested, 1);
 }
 
 TEST_F(DownloadTest, ProgressReportsReachTheTargetAboutOnceASecond) {

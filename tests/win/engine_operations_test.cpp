@@ -3,6 +3,7 @@
 // registration through regsvr32, font registration, reading the file list,
 // the file walk's decisions and the removal of the work folder.
 #include "support/engine_bench.h"
+#include "support/mc_http_server.h"
 
 #include "setup/base/table_limits.h"
 #include "setup/controller/feature_table.h"
@@ -288,12 +289,25 @@ TEST(EngineFileWalk, ACancelStopsBeforeTheNextCopy) {
     EXPECT_FALSE(IsFile(bench.install + "a.txt"));
 }
 
-TEST(EngineFileWalk, AWebSourceIsNeitherDownloadedNorFakedAndLoggedWhereItWouldLand) {
+TEST(EngineFileWalk, AWebSourceIsDownloadedIntoItsFolderAndLoggedThere) {
+    qx::testing_http::LocalHttpServer server;
+    ASSERT_TRUE(server.Start([](const std::string&) { return qx::testing_http::Response("tool bytes"); }, 0));
     EngineBench bench;
-    bench.WriteFileList("http://127.0.0.1:9/files/tool.zip{Fresh}\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n");
+    bench.WriteFileList(server.Url("/files/tool.zip") + "{Fresh}\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n");
+    ASSERT_EQ(bench.engine.LoadFileData(), 1);
+    EXPECT_EQ(bench.engine.InstallFiles(), 1);
+    EXPECT_EQ(ReadBytes(bench.install + "tool.zip"), "tool bytes");
+    EXPECT_EQ(bench.LogLines().back(), "FILE=" + bench.install + "tool.zip");
+}
+
+TEST(EngineFileWalk, AWebSourceThatCannotBeFetchedDoesNotStopTheRun) {
+    EngineBench bench;
+    // Nothing listens on the discard port.
+    bench.WriteFileList("http://127.0.0.1:9/files/tool.zip\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n");
     ASSERT_EQ(bench.engine.LoadFileData(), 1);
     EXPECT_EQ(bench.engine.InstallFiles(), 1) << "a failed download is not an error";
-    EXPECT_FALSE(IsFile(bench.install + "tool.zip"));
+    // The downloader leaves what came, which is nothing, as the original did.
+    EXPECT_EQ(ReadBytes(bench.install + "tool.zip"), "");
     EXPECT_EQ(bench.LogLines().back(), "FILE=" + bench.install + "tool.zip");
 }
 

@@ -1,0 +1,117 @@
+// Files of the file list that come from the web: setup.exe's run fetches them
+// from a server the test runs on 127.0.0.1 (the address names its port) into
+// the entry's folder, logs them there, and the page's confirmed cancel during
+// a download ends setup without a partial file or the work folder.
+#include "support/engine_package.h"
+#include "tests/win/support/mc_http_server.h"
+
+#include "setup/controller/exit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace qx::e2e {
+namespace {
+
+using namespace qx::testing_http;
+using std::chrono::milliseconds;
+using Lines = std::vector<std::string>;
+
+const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed."};
+
+std::string WebEntry(const std::string& url, const std::string& folder) {
+    return url + "\r\nDestination Computer\\" + folder + "*0*0*0|\r\n";
+}
+
+std::string Text(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+TEST(EngineDownload, AWebFileIsFetchedIntoItsFolderAndLogged) {
+    const std::string body = Text(300 * 1024);
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Start([&](const std::string&) { return Response(body); }, 0));
+    EnginePackage pkg;
+    pkg.name = "download";
+    // The "{condition}" suffix is not part of the address.
+    pkg.dataInf = Entry("app.exe", "<InstallDir>") +
+                  WebEntry(server.Url("/files/manual.txt") + "{Fresh}", "<InstallDir>docs\\");
+    pkg.payload = {{"F0_app.exe", "app"}};
+    const BuiltPackage built = BuildEnginePackage(pkg);
+    CleanUp(built);
+    SetupRun run(built.folder);
+    ASSERT_TRUE(run.Started());
+    auto complete = WalkToComplete(run);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), "Setup completed");
+
+    const std::string d = built.installDir;
+    EXPECT_EQ(ReadFileOrEmpty(d + "docs\\manual.txt"), body);
+    EXPECT_EQ(ReadFileOrEmpty(d + "app.exe"), "app");
+    EXPECT_EQ(CrLfLines(ReadFileOrEmpty(built.logPath)),
+              (Lines{"TOTALFILE=2", "DIR=" + d, "DIR=" + d, "DIR=" + d + "docs", "FILE=" + d + "app.exe",
+                     "FILE=" + d + "docs\\manual.txt"}));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET /files/manual.txt ", 0), 0u) << requests[0];
+    EXPECT_TRUE(InOrder(run.Monitor().Texts(), {"Please Wait, Copying Files...",
+                                                "download: " + server.Url("/files/manual.txt") + " to " + d +
+                                                    "docs\\manual.txt",
+                                                "Please Wait, Creating Shortcuts..."}));
+    ASSERT_TRUE(Press(*complete, "Finish"));
+    auto code = run.Process().WaitForExit(milliseconds(15000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFinished));
+    CleanUp(built);
+}
+
+TEST(EngineDownload, ThePagesCancelDuringADownloadEndsSetupWithoutThePartialFile) {
+    LocalHttpServer server;
+    std::atomic<bool> sending{false};
+    // 400 KB at 1 KB every 40 ms would take 16 s.
+    ASSERT_TRUE(server.Start(
+        [&](const std::string&, Connection& c) {
+            sending = true;
+            if (!c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 409600\r\n\r\n")) return;
+            for (int k = 0; k < 400 && !server.Stopping(); ++k) {
+                if (!c.Send(std::string(1024, 'q'))) return;
+                Sleep(40);
+            }
+        },
+        0));
+    EnginePackage pkg;
+    pkg.name = "downloadcancel";
+    pkg.dataInf = WebEntry(server.Url("/big.zip"), "<InstallDir>") + Entry("after.txt", "<InstallDir>");
+    pkg.payload = {{"F1_after.txt", "after"}};
+    const BuiltPackage built = BuildEnginePackage(pkg);
+    CleanUp(built);
+    SetupRun run(built.folder);
+    const DWORD pid = run.Process().Id();
+    auto page = WaitForPage(pid, "welcome");
+    ASSERT_TRUE(page && Press(*page, "Next >"));
+    ASSERT_TRUE(ui::WaitUntil([&] { return sending.load() && FileExists(built.installDir + "big.zip"); },
+                              milliseconds(20000)))
+        << "the download has begun";
+    auto progress = CurrentPage(pid);
+    ASSERT_TRUE(progress);
+    ASSERT_EQ(progress->name, "progress");
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(Press(*progress, "Cancel"));
+    auto question = WaitForQuestion(pid);
+    ASSERT_TRUE(question);
+    ui::ClickButton(ui::FindChildById(question->hwnd, IDOK)->hwnd);
+    auto code = run.Process().WaitForExit(milliseconds(30000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled));
+    EXPECT_LT(GetTickCount() - start, 12000u) << "the download does not run to its end first";
+    EXPECT_FALSE(FileExists(built.installDir + "big.zip")) << "no partial file is left";
+    EXPECT_FALSE(FileExists(built.installDir + "after.txt")) << "nothing after the cancelled download";
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is removed";
+    CleanUp(built);
+}
+
+}  // namespace
+}  // namespace qx::e2e
