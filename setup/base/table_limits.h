@@ -16,8 +16,6 @@ constexpr int kMaxConditionActions = 100;
 // record 3000 + i only while i has two digits.
 constexpr int kMaxLanguageControls = 100;
 
-}  // namespace qx
-
 // Pictures read from the package (splash, billboards). A picture file is read
 // whole into memory, so its size is bounded before the read.
 constexpr unsigned long kMaxPictureFileBytes = 64ul * 1024 * 1024;
@@ -46,3 +44,5 @@ constexpr int kMaxBillboardSeconds = 86400;
 constexpr int kMaxSplashSeconds = 86400;
 // Screen coordinates a package may give for a window.
 constexpr int kMaxWindowPosition = 32767;
+
+}  // namespace qx
