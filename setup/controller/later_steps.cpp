@@ -8,8 +8,6 @@
 
 namespace qx {
 
-bool CMainFrame::OpenSplash() { return false; }
-void CMainFrame::ReadBillboards() {}
 // The destination browse needs the folder picker, which is not built yet:
 // the click is consumed and the destination stays as it is.
 bool CMainFrame::RunPageBehaviour(pages::CImageWindow&, const std::string& behaviour) {

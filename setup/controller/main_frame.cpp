@@ -5,6 +5,7 @@
 #include "setup/dialogs/trace.h"
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/msg_box.h"
+#include "setup/dialogs/splash.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/rijndael_file.h"
 #include "setup/resources/resource.h"

@@ -24,6 +24,7 @@ class CImageWindow;
 class OlePicture;
 }
 class CWait;
+class CSplash;
 
 enum FrameTimer : UINT_PTR {
     kTimerSplashToFirstPage = 1,
@@ -193,6 +194,7 @@ private:
     HINSTANCE m_Instance = nullptr;
     std::unique_ptr<CRijndaelFILE> m_Cipher;
     std::unique_ptr<pages::OlePicture> m_BackgroundPicture;
+    std::unique_ptr<CSplash> m_Splash;
     unique_hfont m_PageFont;
     unique_hfont m_PreviousPageFont;
     FramePageHost m_PageHost{*this};
