@@ -113,6 +113,7 @@ private:
     void DetermineOsName();
     bool SelectLanguage();
     bool OpenSplash();
+    void RaiseSplash();
     bool CheckRequirements();
     bool CheckRights();
     void ReadConditions();

@@ -18,4 +18,16 @@ bool CMainFrame::OpenSplash() {
     return true;
 }
 
+// The background frame is shown maximised after the splash opened. The splash
+// belongs above it (the frame owns it), but under Wine the newly shown frame
+// covers it on screen although the window order says otherwise; passing the
+// splash through the topmost band restacks it for real without leaving it
+// above other programs' windows.
+void CMainFrame::RaiseSplash() {
+    if (!m_Splash || !IsWindow(m_Splash->Hwnd())) return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(m_Splash->Hwnd(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(m_Splash->Hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+}
+
 }  // namespace qx

@@ -73,9 +73,11 @@ void CBillboard::ShowBillboard(int index) {
 
 void CBillboard::Redraw() {
     if (!m_bPictureLoaded) return;
+    // The old picture is not carried to the new place; the new one is drawn at once.
     SetWindowPos(Hwnd(), HWND_TOPMOST, m_X, m_Y, m_Picture.Width(), m_Picture.Height(),
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOCOPYBITS);
     InvalidateRect(Hwnd(), nullptr, FALSE);
+    UpdateWindow(Hwnd());
 }
 
 void CBillboard::Paint() {

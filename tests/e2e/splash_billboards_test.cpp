@@ -139,7 +139,11 @@ int FirstAt(const std::vector<Moment>& ms, const std::function<bool(const Moment
 }
 
 TEST(SplashAndBillboards, SplashAnimatesAndTheFirstPageFollowsItWithADiskImage) {
-    std::string package = Package("splash_image", {"welcome.lcd"}, "[SPLASH]\r\na1=Yes\r\na2=C:\\Art\\intro.gif\r\na3=3\r\n",
+    // Over the full-screen background, which is shown after the splash opened.
+    std::string package = Package("splash_image", {"welcome.lcd"},
+                                  "[SPLASH]\r\na1=Yes\r\na2=C:\\Art\\intro.gif\r\na3=3\r\n"
+                                  "[BACKGROUND]\r\n0=1\r\n1=Title\r\n2=Footer\r\n3=Navy@0x00,0x00,0x80\r\n"
+                                  "4=Navy@0x00,0x00,0x80\r\n5=\r\n",
                                   {{"setup.gif", SplashGif()}}, true);
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
@@ -253,17 +257,23 @@ TEST(SplashAndBillboards, BillboardsChangeAtTheirSecondsDuringTheRun) {
     EXPECT_LE(blue, 4700);
     EXPECT_GE(gone, 5700);
     EXPECT_LE(gone, 6800);
-    for (const auto& m : moments) {
-        if (m.centre == kRed) {
-            EXPECT_EQ(m.rect.left, 40);
-            EXPECT_EQ(m.rect.top, 60);
-            EXPECT_EQ(m.rect.right - m.rect.left, 160);
-        }
-        if (m.centre == kGreen) {
-            EXPECT_EQ(m.rect.left, 1);  // 0 places the window at 1
-            EXPECT_EQ(m.rect.top, 1);
-        }
-    }
+    // Where each picture stood, in the middle of its time (a sample at a
+    // change may catch the window moved but not yet repainted).
+    auto middle = [&](COLORREF c) {
+        std::vector<RECT> rects;
+        for (const auto& m : moments)
+            if (m.centre == c) rects.push_back(m.rect);
+        return rects.empty() ? RECT{-1, -1, -1, -1} : rects[rects.size() / 2];
+    };
+    const RECT one = middle(kRed), two = middle(kGreen), three = middle(kBlue);
+    EXPECT_EQ(one.left, 40);
+    EXPECT_EQ(one.top, 60);
+    EXPECT_EQ(one.right - one.left, 160);  // exactly as large as the picture
+    EXPECT_EQ(two.left, 1);  // 0 places the window at 1
+    EXPECT_EQ(two.top, 1);
+    EXPECT_EQ(two.bottom - two.top, 90);
+    EXPECT_EQ(three.left, 700);
+    EXPECT_EQ(three.top, 500);
     EXPECT_TRUE(run.Process().Running());
 }
 
