@@ -16,7 +16,8 @@ dpkg -s wine32:i386 >/dev/null 2>&1 || need+=(wine32:i386)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 command -v flock >/dev/null || need+=(util-linux)
-command -v convert >/dev/null || need+=(imagemagick)
+# Some machines have a stand-in `convert` that is not ImageMagick.
+convert -version 2>/dev/null | grep -q ImageMagick || need+=(imagemagick)
 # Wine's own Tahoma and MS Sans Serif, the faces the envelope program asks for.
 [ -f /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
 command -v openssl >/dev/null || need+=(openssl)
