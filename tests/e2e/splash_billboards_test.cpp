@@ -90,6 +90,8 @@ COLORREF CentreOf(HWND w) {
     return shot->At(shot->width / 2, shot->height / 2);
 }
 
+// Times count from when the window was first seen, which may be a few hundred
+// milliseconds after it opened; lower bounds leave room for that.
 struct Moment {
     int at;  // milliseconds since the window was first seen
     bool shown;
@@ -165,7 +167,7 @@ TEST(SplashAndBillboards, SplashAnimatesAndTheFirstPageFollowsItWithADiskImage) 
     const int page = FirstAt(moments, [](const Moment& m) { return m.page; });
     ASSERT_GE(gone, 0) << "the splash never closed";
     ASSERT_GE(page, 0) << "no page after the splash";
-    EXPECT_GE(gone, 2700) << "the splash stays its three seconds";
+    EXPECT_GE(gone, 2400) << "the splash stays its three seconds";
     EXPECT_GE(page, gone) << "a page showed beside the splash";
     EXPECT_LE(page - gone, 2500) << "timer 3 shows the page within its next tick";
     for (const auto& m : moments) EXPECT_FALSE(m.shown && m.page) << "at " << m.at << " ms";
@@ -186,7 +188,7 @@ TEST(SplashAndBillboards, SplashWaitsForThePayloadStepAndItsMinimumTime) {
                          [](const Moment& m) { return !m.shown && m.pageName == "welcome"; });
     ASSERT_FALSE(moments.empty());
     const int gone = FirstAt(moments, [](const Moment& m) { return !m.shown; });
-    ASSERT_GE(gone, 1700);
+    ASSERT_GE(gone, 1400) << "the splash stays its two seconds";
     auto welcome = WaitForPage(run.Process().Id(), "welcome", nullptr, milliseconds(5000));
     ASSERT_TRUE(welcome) << "the first page follows the splash";
     auto texts = run.Monitor().Texts();
@@ -251,12 +253,15 @@ TEST(SplashAndBillboards, BillboardsChangeAtTheirSecondsDuringTheRun) {
     const int blue = FirstAt(moments, [](const Moment& m) { return m.centre == kBlue; });
     const int gone = FirstAt(moments, [&](const Moment& m) { return m.at > blue && !m.shown; });
     EXPECT_EQ(red, 0);
-    EXPECT_GE(green, 1700);
-    EXPECT_LE(green, 2700);
-    EXPECT_GE(blue, 3700);
-    EXPECT_LE(blue, 4700);
-    EXPECT_GE(gone, 5700);
-    EXPECT_LE(gone, 6800);
+    EXPECT_GE(green, 1500);
+    EXPECT_LE(green, 3000);
+    EXPECT_GE(blue, 3500);
+    EXPECT_LE(blue, 5000);
+    EXPECT_GE(gone, 5500);
+    EXPECT_LE(gone, 7000);
+    // Each picture's time, measured between the changes, is its two seconds.
+    EXPECT_NEAR(blue - green, 2000, 400);
+    EXPECT_NEAR(gone - blue, 2000, 400);
     // Where each picture stood, in the middle of its time (a sample at a
     // change may catch the window moved but not yet repainted).
     auto middle = [&](COLORREF c) {

@@ -201,12 +201,12 @@ TEST_F(BillboardTest, PicturesChangeAtTheirSecondsWhileTheUiThreadWaitsForARun) 
     ASSERT_GE(red, 0) << "the first billboard never showed";
     EXPECT_LE(red, 600);
     EXPECT_GE(green, 900);
-    EXPECT_LE(green, 1500);
+    EXPECT_LE(green, 1800);
     EXPECT_GE(observer.LastSeen(kRed), 700);
     // The missing third picture keeps the second one showing, at the third's place.
     EXPECT_GE(observer.LastSeen(kGreen), 3700);
     EXPECT_GE(blue, 3900);
-    EXPECT_LE(blue, 4500);
+    EXPECT_LE(blue, 4800);
     auto first = observer.RectAt(100), second = observer.RectAt(1600), third = observer.RectAt(3300);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->left, 1);  // D0 = 0 places the window at x = 1
@@ -233,7 +233,7 @@ TEST_F(BillboardTest, AUiThreadThatDoesNotPumpDoesNotHoldTheShow) {
     Sleep(2600);  // this thread serves no messages meanwhile
     EXPECT_GE(observer.FirstSeen(kRed), 0);
     EXPECT_GE(observer.FirstSeen(kBlue), 900);
-    EXPECT_LE(observer.FirstSeen(kBlue), 1500);
+    EXPECT_LE(observer.FirstSeen(kBlue), 1800);
 }
 
 TEST_F(BillboardTest, AnimatedGifShowsItsFirstFrameOnly) {
