@@ -23,7 +23,8 @@ rm -rf "$demo"
 mkdir -p "$demo/plain/payload" "$demo/screens"
 cp -r demo/package/. "$demo/plain/"
 # The payload: the product goes into file1.cab as data.inf's entry; the
-# licence and read-me texts that the script names travel in it too.
+# billboard pictures (demo/package/payload/) and the licence and read-me texts
+# that the script names travel in it too. The splash files stay beside setup.
 if [ -f "$out/trombela/trombela.exe" ]; then cp "$out/trombela/trombela.exe" "$demo/plain/payload/trombela.exe"; fi
 build/native/tools/qxpack/qxpack "$demo/plain" "$demo/package"
 cp "$out/setup/setup.exe" "$demo/package/"

@@ -50,4 +50,33 @@ constexpr int kMaxMergeModules = 50;
 // negative, never above the table's size.
 constexpr int BoundedCount(int count, int limit) { return count < 0 ? 0 : count > limit ? limit : count; }
 
+// Pictures read from the package (splash, billboards). A picture file is read
+// whole into memory, so its size is bounded before the read.
+constexpr unsigned long kMaxPictureFileBytes = 64ul * 1024 * 1024;
+
+// Pictures shown by the animated picture control: a GIF logical screen of
+// zero or above this side, or a still picture larger than it, is refused;
+// GIF frames are clipped to the logical screen.
+constexpr int kMaxPictureSide = 2048;
+// Frames beyond this end the animation there.
+constexpr int kMaxGifFrames = 1000;
+// Pixels the LZW decoder may produce for one file, counting those that fall
+// outside the screen, so a small file cannot keep the decoder busy for long.
+constexpr long long kMaxGifDecodedPixels = 64ll * 1024 * 1024;
+// Pixels kept for all frames together (four bytes each): eight frames of the
+// largest screen.
+constexpr long long kMaxGifStoredPixels = 32ll * 1024 * 1024;
+// The longest one frame stays, in milliseconds, whatever its delay says.
+constexpr int kMaxGifFrameWaitMs = 10000;
+
+// Billboards: the slide show keeps at most this many pictures; later
+// entries of a longer list are not shown.
+constexpr int kMaxBillboards = 20;
+// Seconds one billboard or the splash stays at most (a day), so a period in
+// milliseconds cannot overflow.
+constexpr int kMaxBillboardSeconds = 86400;
+constexpr int kMaxSplashSeconds = 86400;
+// Screen coordinates a package may give for a window.
+constexpr int kMaxWindowPosition = 32767;
+
 }  // namespace qx

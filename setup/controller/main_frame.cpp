@@ -7,6 +7,7 @@
 #include "setup/dialogs/trace.h"
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/msg_box.h"
+#include "setup/dialogs/splash.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/pages/page_font.h"
 #include "setup/pages/page_window.h"

@@ -25,6 +25,7 @@ class CImageWindow;
 class OlePicture;
 }
 class CWait;
+class CSplash;
 
 enum FrameTimer : UINT_PTR {
     kTimerSplashToFirstPage = 1,
@@ -125,6 +126,7 @@ private:
     void DetermineOsName();
     bool SelectLanguage();
     bool OpenSplash();
+    void RaiseSplash();
     bool CheckRequirements();
     bool CheckRights();
     void ReadConditions();
@@ -209,6 +211,7 @@ private:
     HINSTANCE m_Instance = nullptr;
     std::unique_ptr<CRijndaelFILE> m_Cipher;
     std::unique_ptr<pages::OlePicture> m_BackgroundPicture;
+    std::unique_ptr<CSplash> m_Splash;
     unique_hfont m_PageFont;
     unique_hfont m_PreviousPageFont;
     FramePageHost m_PageHost{*this};

@@ -43,6 +43,7 @@ void CMainFrame::RunStartSequence() {
     ExtractPayload();
     Trace("a10");
     SetUpBackground();
+    RaiseSplash();
     Trace("a11");
     ReadBillboards();
     Trace("a12");

@@ -54,8 +54,12 @@ INT_PTR CALLBACK DialogBase::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             SetWindowLongPtrA(hwnd, DWLP_USER, 0);
             self->hwnd_ = nullptr;
             return FALSE;
-        default:
-            return FALSE;
+        default: {
+            LRESULT result = 0;
+            if (!self->OnMessage(msg, wp, lp, result)) return FALSE;
+            SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+            return TRUE;
+        }
         }
     } catch (const std::exception& e) {
         MessageBoxA(hwnd, e.what(), "Setup", MB_OK | MB_ICONSTOP);

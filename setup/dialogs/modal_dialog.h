@@ -19,6 +19,9 @@ protected:
     // True when the command was handled.
     virtual bool OnCommand(int id) { return false; }
     virtual void OnDestroy() {}
+    // Any other message (timers, painting); true when handled, with `result`
+    // as the message's answer.
+    virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) { return false; }
     void End(INT_PTR result) { EndDialog(hwnd_, result); }
     void CentreOnScreen();
     void SetItemText(int id, const std::string& text);

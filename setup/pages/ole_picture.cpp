@@ -1,6 +1,7 @@
 #include "setup/pages/ole_picture.h"
 
 #include "setup/base/file_system.h"
+#include "setup/base/table_limits.h"
 
 #include <cstring>
 
@@ -23,7 +24,7 @@ bool OlePicture::Load(const std::string& path) {
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD size = GetFileSize(file.get(), nullptr);
-    if (size == 0 || size == INVALID_FILE_SIZE) return false;
+    if (size == 0 || size == INVALID_FILE_SIZE || size > kMaxPictureFileBytes) return false;
     unique_hglobal memory(GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory) return false;
     void* bytes = GlobalLock(memory.get());
@@ -31,10 +32,25 @@ bool OlePicture::Load(const std::string& path) {
     BOOL ok = bytes && ReadFile(file.get(), bytes, size, &read, nullptr) && read == size;
     GlobalUnlock(memory.get());
     if (!ok) return false;
+    return LoadGlobal(memory.get(), size);
+}
 
+bool OlePicture::LoadMemory(const void* data, std::size_t size) {
+    Clear();
+    if (!data || size == 0 || size > kMaxPictureFileBytes) return false;
+    unique_hglobal memory(GlobalAlloc(GMEM_MOVEABLE, size));
+    if (!memory) return false;
+    void* bytes = GlobalLock(memory.get());
+    if (!bytes) return false;
+    std::memcpy(bytes, data, size);
+    GlobalUnlock(memory.get());
+    return LoadGlobal(memory.get(), size);
+}
+
+bool OlePicture::LoadGlobal(HGLOBAL memory, std::size_t size) {
     IStream* raw = nullptr;
-    // The stream does not free the memory; `memory` does, after the stream is gone.
-    if (FAILED(CreateStreamOnHGlobal(memory.get(), FALSE, &raw))) return false;
+    // The stream does not free the memory; the caller does, after the stream is gone.
+    if (FAILED(CreateStreamOnHGlobal(memory, FALSE, &raw))) return false;
     unique_com<IStream> stream(raw);
     IPicture* picture = nullptr;
     if (FAILED(OleLoadPicture(stream.get(), static_cast<LONG>(size), FALSE, IID_IPicture,

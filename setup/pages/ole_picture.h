@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <cstddef>
 #include <string>
 
 namespace qx::pages {
@@ -16,8 +17,11 @@ int HimetricToPixels(long himetric, int pixelsPerInch);
 class OlePicture {
 public:
     // Reads the whole file into memory and decodes it; false leaves the
-    // object empty (missing file or a format the loader refuses).
+    // object empty (missing file, a file larger than kMaxPictureFileBytes or
+    // a format the loader refuses).
     bool Load(const std::string& path);
+    // Decodes a picture held in memory (a copy is made for the loader).
+    bool LoadMemory(const void* data, std::size_t size);
     void Clear();
     bool Loaded() const { return static_cast<bool>(picture_); }
     int Width() const { return width_; }
@@ -30,6 +34,7 @@ public:
     void Stretch(HDC dc, const RECT& target) const;
 
 private:
+    bool LoadGlobal(HGLOBAL memory, std::size_t size);
     unique_com<IPicture> picture_;
     long himetricWidth_ = 0, himetricHeight_ = 0;
     int width_ = 0, height_ = 0;

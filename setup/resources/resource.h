@@ -7,3 +7,4 @@
 
 #include "setup/resources/page_resource.h"
 #include "setup/resources/dialog_resource.h"
+#include "setup/resources/aux_window_resource.h"

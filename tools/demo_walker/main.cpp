@@ -53,6 +53,20 @@ int main(int argc, char** argv) {
     int shot = 0;
     HWND lastPage = nullptr;
     for (int step = 0; step < 40 && setup.Running(); ++step) {
+        if (step == 0) {
+            // A splash holds the first page back: keep a picture of it, then
+            // wait for a page to move on from.
+            std::string path = ScreenPath(screens, ++shot, "splash");
+            if (SaveWindowImage(GetDesktopWindow(), path)) std::printf("screenshot: %s\n", path.c_str());
+            WaitUntil(
+                [&] {
+                    for (const auto& w : TopLevelWindows(setup.Id()))
+                        if (FindChild(w.hwnd, IsForwardButton)) return true;
+                    return false;
+                },
+                milliseconds(20000));
+            Sleep(500);  // let it paint
+        }
         auto windows = TopLevelWindows(setup.Id());
         // The whole screen: the page as the user sees it, over the background.
         std::string path = ScreenPath(screens, ++shot, "screen");

@@ -16,7 +16,12 @@ struct EnginePackage {
     std::string name;
     std::vector<std::string> pages = {"welcome.lcd", "progress.lcd", "complete.lcd"};
     std::string appinfoExtra;   // more APPINFO lines
+    std::string currentBuild = "Disk Image";  // BUILDING CURRENTBUILD: the payload's form
     std::string buildingExtra;  // more BUILDING lines
+    std::string extraSections;  // further script sections, after the others
+    // Further files of the plain package by relative path ("payload\x.bmp"
+    // travels with the payload, "setup.gif" stays beside setup).
+    std::map<std::string, std::string> files;
     std::string dataInf;
     // Payload files by their extracted name ("F0_app.exe"), on the first disk.
     std::map<std::string, std::string> payload;
