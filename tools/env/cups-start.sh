@@ -53,6 +53,13 @@ if ! lpstat -p PDF600 >/dev/null 2>&1; then
 fi
 cupsenable PDF600 2>/dev/null || true
 cupsaccept PDF600 2>/dev/null || true
+# A queue that refuses every job, so a program's handling of a spooler that
+# does not take the job can be checked without touching the queues above.
+if ! lpstat -p REJECT >/dev/null 2>&1; then
+    lpadmin -p REJECT -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E
+fi
+cupsenable REJECT 2>/dev/null || true
+cupsreject REJECT 2>/dev/null || true
 # Where cups-pdf drops the files: $HOME/PDF of the submitting user.
 out="$(grep -E '^Out ' /etc/cups/cups-pdf.conf 2>/dev/null | awk '{print $2}')"
-echo "cups-start: queues PDF (default, 300 dpi) and PDF600 ready (output ${out:-\${HOME\}/PDF})"
+echo "cups-start: queues PDF (default, 300 dpi), PDF600 and REJECT (refuses jobs) ready (output ${out:-\${HOME\}/PDF})"
