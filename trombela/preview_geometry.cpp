@@ -26,6 +26,8 @@ PrinterPage AssumedPage(std::int32_t width_01mm, std::int32_t height_01mm) {
     p.dpi_x = p.dpi_y = kAssumedDpi;
     p.paper_width = Scale(width_01mm, kAssumedDpi, 254);
     p.paper_height = Scale(height_01mm, kAssumedDpi, 254);
+    p.printable_width = p.paper_width;
+    p.printable_height = p.paper_height;
     return p;
 }
 

@@ -15,6 +15,7 @@ struct PrinterPage {
     std::int32_t dpi_x = 0, dpi_y = 0;
     std::int32_t paper_width = 0, paper_height = 0;  // the whole sheet
     std::int32_t offset_x = 0, offset_y = 0;         // printable area from the sheet's corner
+    std::int32_t printable_width = 0, printable_height = 0;
 };
 
 // The page assumed when no printer can be asked: 300 dpi, no margins, the

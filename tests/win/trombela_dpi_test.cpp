@@ -101,7 +101,8 @@ std::string CutCaptions(HWND window, int dpi) {
     const int button_margin = 2 * MulDiv(4, dpi, 96);
     const int group_margin = MulDiv(16, dpi, 96);
     for (const Control& c : Captions(window)) {
-        if (c.text.empty() || !(c.style & WS_VISIBLE) || !IsWindowVisible(GetParent(c.hwnd))) continue;
+        if (!(c.style & WS_VISIBLE) || !IsWindowVisible(GetParent(c.hwnd))) continue;
+        if (c.text.empty() && c.cls != L"ComboBox") continue;
         const LONG kind = c.style & 0x0F;
         int room_x = c.client.right, room_y = c.client.bottom;
         if (c.cls == L"Static") {
@@ -117,8 +118,23 @@ std::string CutCaptions(HWND window, int dpi) {
                 room_x -= button_margin;
                 room_y -= button_margin / 2;
             }
+        } else if (c.cls == L"ComboBox") {
+            // A drop-down list shows the chosen entry beside its arrow; every
+            // entry must fit there.
+            const int arrow = GetSystemMetrics(SM_CXVSCROLL) + MulDiv(6, dpi, 96);
+            const int count = int(SendMessageW(c.hwnd, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                wchar_t entry[256] = {};
+                if (SendMessageW(c.hwnd, CB_GETLBTEXTLEN, i, 0) >= 256) continue;
+                SendMessageW(c.hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+                const SIZE s = TextSize(c.hwnd, entry);
+                if (s.cx > c.client.right - arrow || s.cy > c.client.bottom)
+                    cut << "list entry " << i << " needs " << s.cx << "x" << s.cy << ", has "
+                        << c.client.right - arrow << "x" << c.client.bottom << "\n";
+            }
+            continue;
         } else {
-            continue;  // edits, memos and lists scroll their text
+            continue;  // edits and memos scroll their text
         }
         // Captions of several lines are measured line by line.
         std::wistringstream lines(c.text);
