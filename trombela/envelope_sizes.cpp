@@ -48,6 +48,14 @@ bool PaperIsEnvelope(const EnvelopeSize& size, std::int32_t width, std::int32_t 
            (near(width, size.long_side) && near(height, size.short_side));
 }
 
+int PaperForEnvelope(const EnvelopeSize& size, const std::vector<PrinterPaper>& papers) {
+    for (const PrinterPaper& p : papers)
+        if (p.code == size.paper && PaperIsEnvelope(size, p.width, p.height)) return p.code;
+    for (const PrinterPaper& p : papers)
+        if (PaperIsEnvelope(size, p.width, p.height)) return p.code;
+    return -1;
+}
+
 Bytes EncodeEnvelopeSize(const EnvelopeSizeRecord& r) {
     Bytes b(kEnvelopeSizeRecordSize, 0);
     for (std::size_t i = 0; i < sizeof kMagic; ++i) b[i] = static_cast<std::uint8_t>(kMagic[i]);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace trombela {
 
@@ -40,6 +41,18 @@ PaperSize EnvelopePage(const EnvelopeSize& size, bool landscape);
 // Whether a paper of width x height tenths of a millimetre, either way round,
 // is this envelope within a millimetre.
 bool PaperIsEnvelope(const EnvelopeSize& size, std::int32_t width, std::int32_t height);
+
+// A paper a printer offers: its number and its size in tenths of a
+// millimetre, as the printer lists it.
+struct PrinterPaper {
+    std::int16_t code = 0;
+    std::int32_t width = 0, height = 0;
+};
+
+// The printer's paper for an envelope: the envelope's own paper number when
+// the printer lists it at the envelope's size, else any paper it lists at
+// that size (an ISO B4 sheet for a B4 envelope, say); -1 when it lists none.
+int PaperForEnvelope(const EnvelopeSize& size, const std::vector<PrinterPaper>& papers);
 
 // Raised for a file that is long enough but is not the record it should be.
 class RecordFormatError : public std::runtime_error {

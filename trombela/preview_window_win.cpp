@@ -52,8 +52,11 @@ T* Self(HWND hwnd, UINT msg, LPARAM lp) {
 
 void Tpodglad_f::ShowModal(HWND owner, Content content, PrintAction print) {
     Tpodglad_f preview(std::move(content), std::move(print));
-    if (!preview.Create(owner)) return;
     EnableWindow(owner, FALSE);
+    if (!preview.Create(owner)) {
+        EnableWindow(owner, TRUE);
+        return;
+    }
     MSG msg;
     bool quit = false;
     WPARAM quit_code = 0;

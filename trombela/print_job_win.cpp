@@ -2,6 +2,7 @@
 
 #include "trombela/cp1250.h"
 #include "trombela/polish_texts.h"
+#include "trombela/printer_papers_win.h"
 #include "trombela/user_error.h"
 
 #include <commdlg.h>
@@ -34,7 +35,7 @@ DevMode CopyMode(HGLOBAL mode) {
 DEVMODEW* Mode(DevMode& m) { return m.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(m.data()); }
 
 struct Names {
-    std::wstring driver, device;
+    std::wstring driver, device, port;
 };
 
 Names ReadNames(HGLOBAL names) {
@@ -44,6 +45,7 @@ Names ReadNames(HGLOBAL names) {
     const wchar_t* base = reinterpret_cast<const wchar_t*>(dn);
     out.driver = base + dn->wDriverOffset;
     out.device = base + dn->wDeviceOffset;
+    out.port = base + dn->wOutputOffset;
     GlobalUnlock(names);
     return out;
 }
@@ -55,24 +57,45 @@ unique_memory_dc Open(const Names& n, DevMode& mode, bool information) {
                                         : CreateDCW(driver, n.device.c_str(), nullptr, Mode(mode)));
 }
 
-// The ways a driver may be told an envelope's paper, most specific first:
-// the system's number for that envelope, then its size alone, then its size
-// as the "user-defined" paper.
-DevMode EnvelopeMode(const DevMode& base, const EnvelopeSize& size, int attempt) {
+// One way of telling a driver the envelope's paper: a paper number, or the
+// size alone.
+DevMode WithPaper(const DevMode& base, int code) {
     DevMode m = base;
-    DEVMODEW* dm = Mode(m);
-    if (!dm) return m;
-    dm->dmFields &= ~DWORD(DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH);
-    if (attempt == 0) {
+    if (DEVMODEW* dm = Mode(m)) {
+        dm->dmFields &= ~DWORD(DM_PAPERLENGTH | DM_PAPERWIDTH);
         dm->dmFields |= DM_PAPERSIZE;
-        dm->dmPaperSize = size.paper;
-        return m;
+        dm->dmPaperSize = short(code);
     }
-    dm->dmPaperSize = DMPAPER_USER;
-    dm->dmPaperWidth = short(size.short_side);
-    dm->dmPaperLength = short(size.long_side);
-    dm->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH | (attempt == 2 ? DM_PAPERSIZE : 0);
     return m;
+}
+
+DevMode WithSize(const DevMode& base, const EnvelopeSize& size, bool user_paper) {
+    DevMode m = base;
+    if (DEVMODEW* dm = Mode(m)) {
+        dm->dmFields &= ~DWORD(DM_PAPERSIZE);
+        dm->dmPaperWidth = short(size.short_side);
+        dm->dmPaperLength = short(size.long_side);
+        dm->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        if (user_paper) {
+            dm->dmFields |= DM_PAPERSIZE;
+            dm->dmPaperSize = DMPAPER_USER;
+        }
+    }
+    return m;
+}
+
+// The ways to try, most specific first: the paper the printer lists at the
+// envelope's size (found by size, so a printer that calls it otherwise still
+// gets it), the envelope's own paper number, then the size alone, and the
+// size as the "user-defined" paper.
+std::vector<DevMode> EnvelopeModes(const DevMode& base, const Names& names, const EnvelopeSize& size) {
+    std::vector<DevMode> out;
+    const int listed = PaperForEnvelope(size, PrinterPapers(names.device, names.port));
+    if (listed >= 0) out.push_back(WithPaper(base, listed));
+    if (listed != size.paper) out.push_back(WithPaper(base, size.paper));
+    out.push_back(WithSize(base, size, false));
+    out.push_back(WithSize(base, size, true));
+    return out;
 }
 
 bool Takes(const Names& names, DevMode& mode, const EnvelopeSize& size) {
@@ -128,16 +151,17 @@ unique_memory_dc PrinterChoice::CreateDc(const JobPaper& paper, bool information
     if (paper.envelope && Mode(mode)) {
         // Each way is tried on an information context, and the first whose
         // page the printer reports at the envelope's size is used; a printer
-        // that takes none gets the envelope's own paper number.
+        // that takes none gets the first, and the user is asked.
+        std::vector<DevMode> ways = EnvelopeModes(mode, names, *paper.envelope);
         taken = false;
-        for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-            DevMode candidate = EnvelopeMode(mode, *paper.envelope, attempt);
+        for (DevMode& candidate : ways) {
             if (Takes(names, candidate, *paper.envelope)) {
                 mode = std::move(candidate);
                 taken = true;
+                break;
             }
         }
-        if (!taken) mode = EnvelopeMode(mode, *paper.envelope, 0);
+        if (!taken) mode = std::move(ways.front());
     }
     if (paper_taken) *paper_taken = taken;
     return Open(names, mode, information);

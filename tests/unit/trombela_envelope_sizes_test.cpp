@@ -53,6 +53,22 @@ TEST(TrombelaEnvelopeSizes, PageAndPaperMatching) {
     EXPECT_TRUE(PaperIsEnvelope(*FindEnvelopeSize(6), 1048, 2413));
 }
 
+TEST(TrombelaEnvelopeSizes, ThePrintersPaperForAnEnvelope) {
+    const std::vector<PrinterPaper> papers = {
+        {9, 2100, 2970}, {27, 1100, 2200}, {42, 2500, 3530}, {31, 1000, 1000}, {300, 1141, 1619}};
+    struct Case {
+        std::uint8_t id;
+        int code;
+    } const cases[] = {
+        {1, 27},   // DL under its own number
+        {5, 42},   // B4 envelope on the ISO B4 sheet of the same size
+        {3, 300},  // C6: the printer lists 31 at another size; a custom entry of C6's size is taken
+        {2, -1},   // C5 not offered
+    };
+    for (const auto& c : cases) EXPECT_EQ(PaperForEnvelope(*FindEnvelopeSize(c.id), papers), c.code) << int(c.id);
+    EXPECT_EQ(PaperForEnvelope(*FindEnvelopeSize(1), {}), -1);
+}
+
 TEST(TrombelaEnvelopeSizes, RecordBytes) {
     EXPECT_EQ(EncodeEnvelopeSize({}), (Bytes{'T', 'K', 'O', 'P', 1, 0, 0, 0}));
     EXPECT_EQ(EncodeEnvelopeSize({4}), (Bytes{'T', 'K', 'O', 'P', 1, 4, 0, 0}));

@@ -21,47 +21,16 @@ using namespace trombela_test;
 // One millimetre of the envelope is 1/25 inch: 72/25 PDF points.
 constexpr double kPointsPerMm = 72.0 / 25.0;
 
-std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
-std::string RedBitmap(int w, int h) {
-    std::string b = "BM";
-    auto le32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i)); };
-    auto le16 = [&](uint16_t v) { b += char(v); b += char(v >> 8); };
-    const uint32_t stride = ((w * 3 + 3) / 4) * 4, size = stride * h;
-    le32(14 + 40 + size); le32(0); le32(14 + 40);
-    le32(40); le32(w); le32(h); le16(1); le16(24); le32(0); le32(size); le32(2835); le32(2835); le32(0); le32(0);
-    for (int y = 0; y < h; ++y) {
-        std::string row;
-        for (int x = 0; x < w; ++x) row += std::string("\x00\x00\xff", 3);
-        row.resize(stride, '\0');
-        b += row;
-    }
-    return b;
-}
 
 class TrombelaPrint : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string out;
-        const int rc = RunUnix(std::string("'") + QX_SOURCE_DIR + "/tools/env/cups-start.sh'", &out, 600000);
-        ASSERT_EQ(rc, 0) << out;
+        ASSERT_TRUE(StartPrintQueues(&out)) << out;
     }
 
-    void SetUp() override {
-        folder_ = MakeTempFolder(L"print");
-        CreateDirectoryW((folder_ + L"\\ADMINI").c_str(), nullptr);
-        CreateDirectoryW((folder_ + L"\\FONT").c_str(), nullptr);
-        const std::wstring logo = folder_ + L"\\logo.bmp";
-        ASSERT_TRUE(WriteBytes(logo, RedBitmap(100, 50)));
-        WriteBytes(folder_ + L"\\ADMINI\\dane_kop_log_1.dat",
-                   Str(EncodeLogo({std::string(logo.begin(), logo.end()), "10", "20"})));
-        WriteBytes(folder_ + L"\\ADMINI\\dane_kop_ori_1.dat", Str(EncodeOptions({1, 1, 0})));
-        PrintFont font;
-        font.face = "DejaVu Sans";
-        font.size = 12;
-        WriteBytes(folder_ + L"\\FONT\\font_dolmen_2007.dat", Str(EncodeFont(font)));
-    }
+    void SetUp() override { folder_ = MakePrintFolder(L"print"); }
 
     // Answers the print dialog (choosing `printer` when given) after a click
     // on "Drukuj kopertę".

@@ -1,6 +1,8 @@
 #include "support/trombela_program.h"
 
 #include "trombela/control_ids.h"
+#include "trombela/font_record.h"
+#include "trombela/records.h"
 
 #include <cstdlib>
 #include <regex>
@@ -81,6 +83,44 @@ std::string PdfOutbox::WaitFor(const std::string& token, DWORD timeout_ms) const
 }
 
 bool PdfOutbox::Arrived(const std::string& token, DWORD wait_ms) const { return !WaitFor(token, wait_ms).empty(); }
+
+std::string RedBitmap(int w, int h) {
+    std::string b = "BM";
+    auto le32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i)); };
+    auto le16 = [&](std::uint16_t v) { b += char(v); b += char(v >> 8); };
+    const std::uint32_t stride = ((w * 3 + 3) / 4) * 4, size = stride * h;
+    le32(14 + 40 + size); le32(0); le32(14 + 40);
+    le32(40); le32(w); le32(h); le16(1); le16(24); le32(0); le32(size); le32(2835); le32(2835); le32(0); le32(0);
+    for (int y = 0; y < h; ++y) {
+        std::string row;
+        for (int x = 0; x < w; ++x) row += std::string("\x00\x00\xff", 3);
+        row.resize(stride, '\0');
+        b += row;
+    }
+    return b;
+}
+
+std::wstring MakePrintFolder(const wchar_t* prefix, std::uint32_t colour) {
+    auto bytes = [](const trombela::Bytes& b) { return std::string(b.begin(), b.end()); };
+    const std::wstring folder = MakeTempFolder(prefix);
+    CreateDirectoryW((folder + L"\\ADMINI").c_str(), nullptr);
+    CreateDirectoryW((folder + L"\\FONT").c_str(), nullptr);
+    const std::wstring logo = folder + L"\\logo.bmp";
+    WriteBytes(logo, RedBitmap(100, 50));
+    WriteBytes(folder + L"\\ADMINI\\dane_kop_log_1.dat",
+               bytes(trombela::EncodeLogo({std::string(logo.begin(), logo.end()), "10", "20"})));
+    WriteBytes(folder + L"\\ADMINI\\dane_kop_ori_1.dat", bytes(trombela::EncodeOptions({1, 1, 0})));
+    trombela::PrintFont font;
+    font.face = "DejaVu Sans";
+    font.size = 12;
+    font.colour = colour;
+    WriteBytes(folder + L"\\FONT\\font_dolmen_2007.dat", bytes(trombela::EncodeFont(font)));
+    return folder;
+}
+
+bool StartPrintQueues(std::string* output) {
+    return RunUnix(std::string("'") + QX_SOURCE_DIR + "/tools/env/cups-start.sh'", output, 600000) == 0;
+}
 
 std::string UniqueToken(const char* prefix) {
     static int counter = 0;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -56,6 +57,15 @@ public:
 private:
     std::string marker_;
 };
+
+// A data folder ready for printing: ADMINI and FONT, a red 100 x 50 pixel
+// logo at 10/20 with "drukuj obrazek" stored as ticked, and a 12-point
+// DejaVu Sans print font in `colour` (0x00BBGGRR).
+std::wstring MakePrintFolder(const wchar_t* prefix, std::uint32_t colour = 0);
+// A 24-bit bitmap file of w x h red pixels.
+std::string RedBitmap(int w, int h);
+// Starts the CUPS queues (tools/env/cups-start.sh); its output when it fails.
+bool StartPrintQueues(std::string* output);
 
 // A token unique to this run, to print and look for.
 std::string UniqueToken(const char* prefix);
