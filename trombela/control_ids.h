@@ -44,10 +44,24 @@ enum ControlId : int {
     kSpeedButton10,       // Czytaj profil
     kSpeedButton11,       // Zapisz profil
     kSpeedButton12,       // Czytaj ustalenia domyślne
+    kSpeedButton13,       // Podgląd
+    kComboBox1 = 230,     // named envelope size
     kStaticText = 300,    // first of the plain captions
+};
+
+// The preview window and its controls.
+enum PodgladId : int {
+    kPodgladPrint = 400,  // Drukuj kopertę
+    kPodgladZoomIn,       // Powiększ
+    kPodgladZoomOut,      // Pomniejsz
+    kPodgladClose,        // Zamknij
+    kPodgladZoom,         // the zoom in percent
+    kPodgladInfo,         // the page size
+    kPodgladPage,         // the drawn envelope
 };
 
 // The window class of the main window, so other programs can find it.
 inline constexpr wchar_t kFormClass[] = L"Tkoperta_f";
+inline constexpr wchar_t kPreviewClass[] = L"Tpodglad_f";
 
 }  // namespace trombela::ids

@@ -1,6 +1,6 @@
 #include "trombela/controls_win.h"
 
-#include "trombela/text_1250_win.h"
+#include "trombela/cp1250.h"
 
 namespace trombela {
 namespace {
@@ -48,14 +48,14 @@ HBRUSH FormBrush() {
     return brush;
 }
 
-std::string Control::Text() const {
+std::wstring Control::Text() const {
     const int n = GetWindowTextLengthW(hwnd_);
     std::wstring text(n + 1, L'\0');
     text.resize(GetWindowTextW(hwnd_, text.data(), n + 1));
-    return Narrow(text);
+    return text;
 }
 
-void Control::SetText(const std::string& text) { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+void Control::SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 bool Control::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
 void Control::SetEnabled(bool on) { EnableWindow(hwnd_, on); }
 bool Control::Visible() const { return (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -69,7 +69,7 @@ void Control::BringToFront() {
 
 void Control::CreateWindowed(HWND parent, const wchar_t* cls, const std::string& text, DWORD style,
                              DWORD ex_style, const Bounds& b, int id, HFONT font) {
-    hwnd_ = CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, b.x, b.y,
+    hwnd_ = CreateWindowExW(ex_style, cls, Cp1250ToWide(text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, b.x, b.y,
                             b.w, b.h, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                             GetModuleHandleW(nullptr), nullptr);
     if (font) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -89,10 +89,10 @@ void Memo::Create(HWND parent, int id, const Bounds& b, HFONT font, DWORD extra_
 }
 
 void Memo::SetLines(const std::vector<std::string>& lines) {
-    std::string text;
+    std::wstring text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += "\r\n";
-        text += lines[i];
+        if (i) text += L"\r\n";
+        text += Cp1250ToWide(lines[i]);
     }
     SetText(text);
 }
@@ -115,6 +115,17 @@ void SpeedButton::Create(HWND parent, int id, const std::string& text, const Bou
 void GroupBox::Create(HWND parent, int id, const std::string& text, const Bounds& b, HFONT font) {
     CreateWindowed(parent, L"BUTTON", text, BS_GROUPBOX, 0, b, id, font);
 }
+
+void ComboBox::Create(HWND parent, int id, const Bounds& b, HFONT font) {
+    CreateWindowed(parent, L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, b, id, font);
+}
+
+void ComboBox::Add(const std::wstring& entry) {
+    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+}
+
+int ComboBox::Selected() const { return int(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)); }
+void ComboBox::Select(int index) { SendMessageW(hwnd_, CB_SETCURSEL, WPARAM(index), 0); }
 
 void Panel::Create(HWND parent, int id, const Bounds& b) {
     RegisterOnce(kPanelClass, PanelProc);

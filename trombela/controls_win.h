@@ -1,6 +1,7 @@
 // The thin control layer of the main window: one small class per kind of
-// control, each a plain child window created from a few arguments. Texts go in
-// and out in code page 1250 (see text_1250_win.h).
+// control, each a plain child window created from a few arguments. Captions
+// are the program's own texts (code page 1250, polish_texts.h); what the
+// user types goes in and out as UTF-16, like everything the window shows.
 #pragma once
 #include "trombela/picture_win.h"
 
@@ -24,8 +25,8 @@ class Control {
 public:
     HWND hwnd() const { return hwnd_; }
     int id() const { return GetDlgCtrlID(hwnd_); }
-    std::string Text() const;
-    void SetText(const std::string& text);
+    std::wstring Text() const;
+    void SetText(const std::wstring& text);
     bool Enabled() const;
     void SetEnabled(bool on);
     bool Visible() const;
@@ -79,6 +80,15 @@ public:
 class GroupBox : public Control {
 public:
     void Create(HWND parent, int id, const std::string& text, const Bounds& b, HFONT font);
+};
+
+// A drop-down list to choose one entry from.
+class ComboBox : public Control {
+public:
+    void Create(HWND parent, int id, const Bounds& b, HFONT font);
+    void Add(const std::wstring& entry);
+    int Selected() const;  // -1 when nothing is chosen
+    void Select(int index);
 };
 
 // A raised container. Notifications of the controls inside go on to the

@@ -1,27 +1,38 @@
 #include "trombela/data_folder.h"
 
+#include "trombela/cp1250.h"
+
 namespace trombela {
 
-std::string WithoutTrailingBackslash(std::string folder) {
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+std::wstring WithoutTrailingBackslash(std::wstring folder) {
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
     return folder;
 }
 
-LocationRecord InitialLocation(const std::string& current_dir) {
+LocationRecord InitialLocation(const std::wstring& current_dir) {
     LocationRecord r;
-    r.kind = 1;
-    r.first = WithoutTrailingBackslash(current_dir).substr(0, kFolderCapacity);
+    const std::optional<std::string> stored = WideToCp1250(WithoutTrailingBackslash(current_dir));
+    if (stored && stored->size() <= kFolderCapacity) {
+        r.kind = 1;
+        r.first = *stored;
+    }
     return r;
 }
 
-std::string ResolveDataFolder(const std::string& current_dir, const LocationRecord& location) {
+std::wstring ResolveDataFolder(const std::wstring& current_dir, const LocationRecord& location) {
     switch (location.kind) {
-    case 1: return WithoutTrailingBackslash(location.first);
-    case 2: return WithoutTrailingBackslash(location.second);
+    case 1: return WithoutTrailingBackslash(Cp1250ToWide(location.first));
+    case 2: return WithoutTrailingBackslash(Cp1250ToWide(location.second));
     default: return WithoutTrailingBackslash(current_dir);
     }
 }
 
-std::string DataFilePath(const std::string& folder, const char* name) { return folder + name; }
+std::wstring DataFilePath(const std::wstring& folder, const char* name) {
+    return folder + Cp1250ToWide(name);
+}
+
+std::wstring FontFilePath(const std::wstring& folder, const std::string& name) {
+    return folder + Cp1250ToWide(kFontFolder) + Cp1250ToWide(name);
+}
 
 }  // namespace trombela

@@ -4,7 +4,7 @@
 #include "trombela/font_store_win.h"
 #include "trombela/number_text.h"
 #include "trombela/print_geometry.h"
-#include "trombela/text_1250_win.h"
+#include "trombela/cp1250.h"
 
 namespace trombela {
 namespace {
@@ -21,26 +21,29 @@ unique_hfont MakePrintFont(const PrintFont& f, int dpi_y) {
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, Widen(f.face).c_str(), LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, Cp1250ToWide(f.face).c_str(), LF_FACESIZE);
     return unique_hfont(CreateFontIndirectW(&lf));
 }
 
-void Text(HDC dc, DevicePoint at, const std::string& text) {
-    const std::wstring wide = Widen(text);
-    TextOutW(dc, at.x, at.y, wide.c_str(), int(wide.size()));
+void Text(HDC dc, DevicePoint at, const std::wstring& text) {
+    TextOutW(dc, at.x, at.y, text.c_str(), int(text.size()));
 }
 
 }  // namespace
 
 void DrawEnvelope(HDC dc, const EnvelopeJob& job) {
+    DrawEnvelope(dc, job, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+}
+
+void DrawEnvelope(HDC dc, const EnvelopeJob& job, int dpi_x, int dpi_y) {
     EnvelopeInput in;
     in.spacing = TextToNumber(job.spacing);
     in.sender_left = TextToNumber(job.sender_left);
     in.sender_top = TextToNumber(job.sender_top);
     in.recipient_left = TextToNumber(job.recipient_left);
     in.recipient_top = TextToNumber(job.recipient_top);
-    in.dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
-    in.dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
+    in.dpi_x = dpi_x;
+    in.dpi_y = dpi_y;
     const EnvelopeLayout layout = LayoutEnvelope(in);
 
     if (job.print_logo && job.logo && !job.logo->Empty()) {

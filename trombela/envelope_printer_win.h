@@ -1,6 +1,7 @@
 // Draws one envelope on a device context: logo, sender block, recipient
 // block, in that order, at the positions of print_geometry.h. The caller owns
-// the job (StartDoc/EndDoc) and the page.
+// the job (StartDoc/EndDoc) and the page. The preview draws through the same
+// function onto the screen, so what it shows is what the printer gets.
 #pragma once
 #include "trombela/font_record.h"
 #include "trombela/picture_win.h"
@@ -13,16 +14,20 @@
 namespace trombela {
 
 struct EnvelopeJob {
-    // Texts as typed (code page 1250); numbers are converted when drawn.
-    std::string spacing, sender_left, sender_top, recipient_left, recipient_top;
-    std::array<std::string, 4> sender;
-    std::array<std::string, 5> recipient;  // form of address, then four lines
+    // Texts as typed; numbers are converted when drawn.
+    std::wstring spacing, sender_left, sender_top, recipient_left, recipient_top;
+    std::array<std::wstring, 4> sender;
+    std::array<std::wstring, 5> recipient;  // form of address, then four lines
     bool print_logo = false;
-    std::string logo_left, logo_top;
+    std::wstring logo_left, logo_top;
     const Picture* logo = nullptr;
     PrintFont font;
 };
 
+// Draws in the device's own dots.
 void DrawEnvelope(HDC dc, const EnvelopeJob& job);
+// Draws in the dots of a printer of dpi_x x dpi_y, whatever `dc` is: the
+// preview maps those dots onto the screen.
+void DrawEnvelope(HDC dc, const EnvelopeJob& job, int dpi_x, int dpi_y);
 
 }  // namespace trombela

@@ -1,6 +1,6 @@
 #include "trombela/file_dialogs_win.h"
 
-#include "trombela/text_1250_win.h"
+#include "trombela/cp1250.h"
 
 #include <commdlg.h>
 
@@ -9,7 +9,7 @@
 namespace trombela {
 
 std::wstring DialogFilter(const std::string& cp1250_filter) {
-    std::wstring out = Widen(cp1250_filter);
+    std::wstring out = Cp1250ToWide(cp1250_filter);
     for (auto& c : out)
         if (c == L'|') c = L'\0';
     out.push_back(L'\0');
@@ -30,8 +30,8 @@ bool FileDialog::Execute(HWND owner) {
     // Long enough for any path the system accepts.
     std::vector<wchar_t> name(32768, L'\0');
     const std::wstring filter = DialogFilter(filter_);
-    const std::wstring ext = Widen(BareExtension(default_ext_));
-    const std::wstring dir = Widen(InitialDir);
+    const std::wstring ext = Cp1250ToWide(BareExtension(default_ext_));
+    const std::wstring& dir = InitialDir;
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -41,11 +41,11 @@ bool FileDialog::Execute(HWND owner) {
     ofn.nMaxFile = DWORD(name.size());
     ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
     ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     if (kind_ == kSave && OverwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
     const BOOL ok = kind_ == kSave ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     if (!ok) return false;
-    FileName = Narrow(name.data());
+    FileName = name.data();
     return true;
 }
 

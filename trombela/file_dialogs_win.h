@@ -1,5 +1,7 @@
 // The common open and save dialogs, set up the way the window's dialogs are
 // described: a "Name|*.ext" filter, a default extension, an initial folder.
+// The dialogs leave the process's current directory where it was: the
+// program addresses its files by full path and does not depend on it.
 #pragma once
 #include <windows.h>
 
@@ -10,12 +12,13 @@ namespace trombela {
 class FileDialog {
 public:
     enum Kind { kOpen, kSave };
+    // Filter and extension are the program's own texts (code page 1250).
     FileDialog(Kind kind, std::string filter, std::string default_ext);
 
-    std::string InitialDir;
+    std::wstring InitialDir;
     // Save dialogs: ask before replacing a file; both: no read-only box.
     bool OverwritePrompt = false;
-    std::string FileName;  // the chosen file, full path, after Execute
+    std::wstring FileName;  // the chosen file, full path, after Execute
 
     // False when the user cancels.
     bool Execute(HWND owner);

@@ -1,8 +1,10 @@
 #include "trombela/font_store_win.h"
 
+#include "trombela/cp1250.h"
 #include "trombela/data_folder.h"
+#include "trombela/messages.h"
 #include "trombela/record_io_win.h"
-#include "trombela/text_1250_win.h"
+#include "trombela/user_error.h"
 
 #include <commdlg.h>
 
@@ -40,7 +42,7 @@ bool FontDialog::Execute(HWND owner) {
     lf.lfUnderline = (Font.style & kFontUnderline) ? TRUE : FALSE;
     lf.lfStrikeOut = (Font.style & kFontStrikeOut) ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, Widen(Font.face).c_str(), LF_FACESIZE);
+    lstrcpynW(lf.lfFaceName, Cp1250ToWide(Font.face).c_str(), LF_FACESIZE);
 
     CHOOSEFONTW cf{};
     cf.lStructSize = sizeof cf;
@@ -50,7 +52,9 @@ bool FontDialog::Execute(HWND owner) {
     cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
     if (!ChooseFontW(&cf)) return false;
 
-    Font.face = Narrow(lf.lfFaceName);
+    const std::optional<std::string> face = WideToCp1250(lf.lfFaceName);
+    if (!face) throw UserError(UnstorableTextMessage({lf.lfFaceName}));
+    Font.face = *face;
     // The dialog reports tenths of a point.
     Font.size = (cf.iPointSize + 5) / 10;
     Font.colour = cf.rgbColors;
@@ -59,16 +63,19 @@ bool FontDialog::Execute(HWND owner) {
     return true;
 }
 
-std::string Tfont_f::FontFilePath(const std::string& name) { return std::string(kFontFolder) + name; }
+std::wstring Tfont_f::FontFilePath(const std::string& name) const {
+    if (folder_) return trombela::FontFilePath(*folder_, name);
+    return L"FONT\\" + Cp1250ToWide(name);
+}
 
 void Tfont_f::CzytajFonty(const std::string& name) {
-    const std::string path = FontFilePath(name);
+    const std::wstring path = FontFilePath(name);
     if (!FileExists(path)) return;
     print_font_ = DecodeFont(ReadRecord(path, kFontRecordSize));
 }
 
 bool Tfont_f::ZapiszFonty(HWND owner, const std::string& name) {
-    const std::string path = FontFilePath(name);
+    const std::wstring path = FontFilePath(name);
     if (FileExists(path)) FontDialog1.Font = DecodeFont(ReadRecord(path, kFontRecordSize));
     if (!FontDialog1.Execute(owner)) return false;
     WriteRecord(path, EncodeFont(FontDialog1.Font));

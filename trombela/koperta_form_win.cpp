@@ -2,25 +2,33 @@
 #include "trombela/koperta_form_win.h"
 
 #include "trombela/control_ids.h"
+#include "trombela/cp1250.h"
+#include "trombela/dpi_scale.h"
+#include "trombela/envelope_sizes.h"
+#include "trombela/messages.h"
 #include "trombela/polish_texts.h"
 #include "trombela/record_io_win.h"
-#include "trombela/text_1250_win.h"
+#include "trombela/user_error.h"
 
 #include <exception>
 
 namespace trombela {
 namespace {
 
+// The client area at 96 dpi; it grows with the system font like the controls.
 constexpr int kClientWidth = 824;
 constexpr int kClientHeight = 548;
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kTimer1Interval = 100;
 // Fixed single border and a caption, but no system menu: the program is left
-// through "Koniec" only.
+// through "Koniec" (or a close request, which asks the same question).
 constexpr DWORD kFormStyle = WS_CAPTION | WS_BORDER | WS_MINIMIZEBOX;
 
-void ErrorBox(HWND owner, const std::string& text) {
-    MessageBoxW(owner, Widen(text).c_str(), Widen(texts::kIoErrorTitle).c_str(), MB_OK | MB_ICONERROR);
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDesignDpi;
 }
 
 }  // namespace
@@ -43,7 +51,11 @@ Tkoperta_f::~Tkoperta_f() {
     }
 }
 
+int Tkoperta_f::S(int value) const { return ScaleForDpi(value, dpi_); }
+Bounds Tkoperta_f::S(const Bounds& b) const { return {S(b.x), S(b.y), S(b.w), S(b.h)}; }
+
 bool Tkoperta_f::Create(int show_command) {
+    dpi_ = ScreenDpi();
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -58,7 +70,7 @@ bool Tkoperta_f::Create(int show_command) {
         wc.lpszClassName = ids::kFormClass;
         if (!RegisterClassExW(&wc)) return false;
     }
-    RECT frame{0, 0, kClientWidth, kClientHeight};
+    RECT frame{0, 0, S(kClientWidth), S(kClientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, WS_EX_CONTROLPARENT);
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
     RECT work{};
@@ -91,7 +103,7 @@ LRESULT CALLBACK Tkoperta_f::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT Tkoperta_f::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_COMMAND:
-        if (HIWORD(wp) == BN_CLICKED) OnCommand(LOWORD(wp));
+        OnCommand(LOWORD(wp), HIWORD(wp));
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
@@ -106,7 +118,10 @@ LRESULT Tkoperta_f::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == kTimer1) Timer1Timer();
         return 0;
     case WM_CLOSE:
-        // Only "Koniec" closes the window, after its question.
+        // A close request from outside (the task bar, a shutdown) asks the
+        // exit question like "Koniec"; while a handler runs (its dialog is
+        // up) it waits for the user to finish there.
+        if (busy_ == 0) Guard(&Tkoperta_f::SpeedButton1Click);
         return 0;
     case WM_DESTROY:
         KillTimer(hwnd_, kTimer1);
@@ -119,7 +134,12 @@ LRESULT Tkoperta_f::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-void Tkoperta_f::OnCommand(int id) {
+void Tkoperta_f::OnCommand(int id, int code) {
+    if (id == ids::kComboBox1) {
+        if (code == CBN_SELCHANGE) Guard(&Tkoperta_f::ComboBox1Change);
+        return;
+    }
+    if (code != BN_CLICKED) return;
     switch (id) {
     case ids::kSpeedButton1: Guard(&Tkoperta_f::SpeedButton1Click); break;
     case ids::kSpeedButton2: Guard(&Tkoperta_f::SpeedButton2Click); break;
@@ -132,6 +152,7 @@ void Tkoperta_f::OnCommand(int id) {
     case ids::kSpeedButton10: Guard(&Tkoperta_f::SpeedButton10Click); break;
     case ids::kSpeedButton11: Guard(&Tkoperta_f::SpeedButton11Click); break;
     case ids::kSpeedButton12: Guard(&Tkoperta_f::SpeedButton12Click); break;
+    case ids::kSpeedButton13: Guard(&Tkoperta_f::SpeedButton13Click); break;
     case ids::kRadioButton1: Guard(&Tkoperta_f::RadioButton1Click); break;
     case ids::kRadioButton2: Guard(&Tkoperta_f::RadioButton2Click); break;
     case ids::kRadioButton3: Guard(&Tkoperta_f::RadioButton3Click); break;
@@ -141,27 +162,44 @@ void Tkoperta_f::OnCommand(int id) {
 }
 
 void Tkoperta_f::Guard(void (Tkoperta_f::*handler)()) {
+    Guarded(hwnd_, [this, handler] { (this->*handler)(); });
+}
+
+void Tkoperta_f::Guarded(HWND owner, const std::function<void()>& action) {
+    ++busy_;
     try {
-        (this->*handler)();
+        action();
     } catch (const InOutError& e) {
-        ErrorBox(hwnd_, std::string(texts::kIoErrorText) + std::to_string(e.code()) + ".\n" + e.path());
+        ErrorBox(owner, InOutErrorMessage(e.code(), e.path()));
+    } catch (const UserError& e) {
+        ErrorBox(owner, e.message());
+    } catch (const RecordFormatError&) {
+        ErrorBox(owner, InOutErrorMessage(ERROR_INVALID_DATA, L""));
     } catch (const std::exception& e) {
-        ErrorBox(hwnd_, e.what());
+        ErrorBox(owner, Cp1250ToWide(e.what()));
     }
+    --busy_;
+}
+
+void Tkoperta_f::ErrorBox(HWND owner, const std::wstring& text) const {
+    MessageBoxW(owner, text.c_str(), Cp1250ToWide(texts::kIoErrorTitle).c_str(), MB_OK | MB_ICONERROR);
+}
+
+bool Tkoperta_f::Ask(HWND owner, const std::wstring& question, const char* title, UINT icon) const {
+    return MessageBoxW(owner, question.c_str(), Cp1250ToWide(title).c_str(), MB_YESNO | icon) == IDYES;
+}
+
+bool Tkoperta_f::Ask(const char* question) {
+    return Ask(hwnd_, Cp1250ToWide(question), texts::kPytanie, MB_ICONQUESTION);
 }
 
 void Tkoperta_f::Timer1Timer() {
     wchar_t now[80] = {};
     // No format given: the user's long time format.
     if (!GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, now, 80)) return;
-    if (Narrow(now) != Label5.Text()) SetWindowTextW(Label5.hwnd(), now);
+    if (now != Label5.Text()) Label5.SetText(now);
 }
 
-void Tkoperta_f::SetCaption(const std::string& text) { SetWindowTextW(hwnd_, Widen(text).c_str()); }
-
-bool Tkoperta_f::Ask(const char* question) {
-    return MessageBoxW(hwnd_, Widen(question).c_str(), Widen(texts::kPytanie).c_str(),
-                       MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
+void Tkoperta_f::SetCaption(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
 }  // namespace trombela

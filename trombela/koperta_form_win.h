@@ -1,19 +1,31 @@
 // The main window of the envelope program. Control members and handlers keep
 // the names the program has always used (n1, o1, SpeedButton4Click, ...), so
 // the code reads like the window it drives.
+//
+// Window lifetime: the window is created by Create and ends only through the
+// exit (SpeedButton1Click), reached by "Koniec" or by a close request that
+// arrives while no handler runs; the object outlives its window and is
+// deleted by its owner.
 #pragma once
 #include "setup/base/unique_handle.h"
 #include "trombela/controls_win.h"
+#include "trombela/envelope_printer_win.h"
 #include "trombela/file_dialogs_win.h"
 #include "trombela/font_store_win.h"
+#include "trombela/print_job_win.h"
 #include "trombela/records.h"
+#include "trombela/stored_record.h"
 
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace trombela {
+
+class Tpodglad_f;
 
 class Tkoperta_f {
 public:
@@ -31,7 +43,7 @@ public:
     // Creates the window and its controls, runs the start-up and shows it.
     bool Create(int show_command);
     HWND hwnd() const { return hwnd_; }
-    const std::string& DataFolder() const { return data_folder_; }
+    const std::wstring& DataFolder() const { return data_folder_; }
     Tfont_f& font_f() { return font_f_; }
 
     // Handlers, one per control action.
@@ -47,10 +59,12 @@ public:
     void SpeedButton10Click();  // read profile
     void SpeedButton11Click();  // save profile
     void SpeedButton12Click();  // read defaults
+    void SpeedButton13Click();  // preview
     void RadioButton1Click();
     void RadioButton2Click();
     void RadioButton3Click();
     void RadioButton4Click();
+    void ComboBox1Change();     // named envelope size
     void Timer1Timer();
 
     Panel Panel1, Panel2, Panel3;
@@ -62,48 +76,90 @@ public:
     std::array<trombela::RadioButton, 4> RadioButtons;  // RadioButton1..4
     Edit od, l_n, g_n, l_log, g_log, nazwa;
     CheckBox poziomo, logo;
+    ComboBox ComboBox1;
     Memo Memo1, Memo2;
     Image Image1, Image2, Image3;
     Label Label5, Label7;
     SpeedButton SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton6, SpeedButton7,
-        SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12;
+        SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12, SpeedButton13;
 
     FileDialog OpenDialog1, OpenDialog2, SaveDialog1;
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
-    void OnCommand(int id);
-    // Runs a handler; errors end it with an error box instead of unwinding
-    // through the window procedure.
+    void OnCommand(int id, int code);
+    // Runs a handler; errors end it with an error box (owned by `owner`)
+    // instead of unwinding through the window procedure.
     void Guard(void (Tkoperta_f::*handler)());
+    void Guarded(HWND owner, const std::function<void()>& action);
+    void ErrorBox(HWND owner, const std::wstring& text) const;
+    bool Ask(HWND owner, const std::wstring& question, const char* title, UINT icon) const;
+    bool Ask(const char* question);
+    int S(int value) const;
+    Bounds S(const Bounds& b) const;
     void BuildControls();
     void LabelAt(const std::string& text, const Bounds& b, bool bold = false, HWND parent = nullptr);
 
-    // Window <-> record.
-    SettingsRecord SettingsFromWindow() const;
+    // Window <-> record (koperta_fields_win.cpp). Texts the records cannot
+    // hold are collected in `unstorable`.
+    SettingsRecord SettingsFromWindow(std::vector<std::wstring>& unstorable) const;
     void ShowSettings(const SettingsRecord& r);
-    LogoRecord LogoFromWindow() const;
+    LogoRecord LogoFromWindow(std::vector<std::wstring>& unstorable) const;
     void ShowLogo(const LogoRecord& r);
+    std::string AddressFormFromWindow(std::vector<std::wstring>& unstorable) const;
     OptionsRecord OptionsFromWindow() const;
     void ApplyOptions(const OptionsRecord& r);
+    std::uint8_t EnvelopeSizeFromWindow() const;
+    void ShowEnvelopeSize(std::uint8_t size);
     int CheckedSize() const;  // 1..4
     void CheckSize(int size);
-    void LoadLogoPicture();
+    void ClearWindowForSettings();
+
+    // Stored settings (koperta_settings_win.cpp).
+    void ReadDefaults(std::wstring& errors);
+    void ReadEnvelopeSize(const std::wstring& path, StoredRecord* state, std::wstring& errors);
+    bool StoreFormOfAddress();
+
+    // The logo (koperta_logo_win.cpp).
+    bool LoadLogoPicture();
     void UpdateLogoEnabled();
+
+    // Printing and the preview (koperta_print_win.cpp).
+    EnvelopeJob JobFromWindow();
+    JobPaper PaperFromWindow() const;
+    void PrintEnvelope(HWND owner);
+    PrinterPage MeasureJobPage();
+    std::wstring PageDescription(const PrinterPage& page) const;
+
     void MakeDataFolderCurrent();
-    std::string DataPath(const char* name) const;
-    void SetCaption(const std::string& text);
-    bool Ask(const char* question);
+    std::wstring DataPath(const char* name) const;
+    void SetCaption(const std::wstring& text);
 
     Options options_;
     HWND hwnd_ = nullptr;
     int next_static_id_;
-    std::string data_folder_;
+    int dpi_ = 96;
+    int busy_ = 0;  // handlers running (a modal dialog may be up)
+    std::wstring data_folder_;
     Tfont_f font_f_;
     unique_hfont font_, bold_font_;
-    // The printer chosen last and its settings, kept between jobs.
-    unique_hglobal printer_mode_, printer_names_;
+    PrinterChoice printer_;
+    // Whether each record in the window may be written back (stored_record.h).
+    StoredRecord settings_state_, logo_state_, options_state_, form_state_, size_state_;
+};
+
+// Keeps the data folder the current directory whatever a handler's dialogs
+// do and however the handler ends.
+class DataFolderKeeper {
+public:
+    explicit DataFolderKeeper(std::function<void()> restore) : restore_(std::move(restore)) {}
+    ~DataFolderKeeper() { restore_(); }
+    DataFolderKeeper(const DataFolderKeeper&) = delete;
+    DataFolderKeeper& operator=(const DataFolderKeeper&) = delete;
+
+private:
+    std::function<void()> restore_;
 };
 
 }  // namespace trombela

@@ -1,54 +1,29 @@
-// "Drukuj kopertę": one envelope as a one-page job on the printer the user
-// picks. The printer and its settings are kept between jobs like a printer
-// object would; the landscape box applies to one job only.
+// "Drukuj kopertę" and "Podgląd": one envelope as a one-page job on the
+// printer the user picks, and the same envelope drawn on the screen from the
+// same job description and the same printer measures.
+#include "trombela/cp1250.h"
 #include "trombela/data_folder.h"
 #include "trombela/envelope_printer_win.h"
 #include "trombela/koperta_form_win.h"
 #include "trombela/polish_texts.h"
-#include "trombela/text_1250_win.h"
-
-#include <commdlg.h>
-
-#include <stdexcept>
+#include "trombela/preview_window_win.h"
+#include "trombela/user_error.h"
 
 namespace trombela {
 namespace {
 
-void SetOrientation(HGLOBAL mode, short orientation) {
-    if (!mode) return;
-    auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode));
-    if (!dm) return;
-    dm->dmFields |= DM_ORIENTATION;
-    dm->dmOrientation = orientation;
-    GlobalUnlock(mode);
-}
+// A4 upright, the paper assumed for a preview when no printer can be asked
+// and no envelope size is chosen.
+constexpr std::int32_t kA4Width = 2100, kA4Height = 2970;
 
-unique_memory_dc CreatePrinterDc(HGLOBAL names, HGLOBAL mode) {
-    auto* dn = static_cast<DEVNAMES*>(GlobalLock(names));
-    if (!dn) return unique_memory_dc();
-    const wchar_t* base = reinterpret_cast<const wchar_t*>(dn);
-    auto* dm = mode ? static_cast<DEVMODEW*>(GlobalLock(mode)) : nullptr;
-    unique_memory_dc dc(CreateDCW(base + dn->wDriverOffset, base + dn->wDeviceOffset, nullptr, dm));
-    if (dm) GlobalUnlock(mode);
-    GlobalUnlock(names);
-    return dc;
+std::wstring Millimetres(std::int32_t dots, std::int32_t dpi) {
+    return dpi > 0 ? std::to_wstring(MulDiv(dots, 254, dpi * 10)) : L"0";
 }
 
 }  // namespace
 
-void Tkoperta_f::SpeedButton4Click() {
-    PRINTDLGW pd{};
-    pd.lStructSize = sizeof pd;
-    pd.hwndOwner = hwnd_;
-    pd.hDevMode = printer_mode_.release();
-    pd.hDevNames = printer_names_.release();
-    pd.Flags = PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
-    const BOOL chosen = PrintDlgW(&pd);
-    // The dialog may have replaced the blocks; keep whatever it left.
-    printer_mode_.reset(pd.hDevMode);
-    printer_names_.reset(pd.hDevNames);
-    if (!chosen) return;
-
+// Everything the job takes from the window, read at the moment it is needed.
+EnvelopeJob Tkoperta_f::JobFromWindow() {
     const int size = CheckedSize() ? CheckedSize() : 1;
     EnvelopeJob job;
     job.spacing = od.Text();
@@ -56,24 +31,6 @@ void Tkoperta_f::SpeedButton4Click() {
     job.sender_top = g_n.Text();
     job.recipient_left = l[size - 1].Text();
     job.recipient_top = g[size - 1].Text();
-
-    font_f_.CzytajFonty(kFontFileName);
-    job.font = font_f_.PrintFontValue();
-
-    SetOrientation(printer_mode_.get(), poziomo.Checked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
-    unique_memory_dc dc = CreatePrinterDc(printer_names_.get(), printer_mode_.get());
-    SetOrientation(printer_mode_.get(), DMORIENT_PORTRAIT);
-    if (!dc) throw std::runtime_error(texts::kPrintErrorText);
-
-    const std::wstring title = Widen(texts::kCaptionDefault);
-    DOCINFOW doc{};
-    doc.cbSize = sizeof doc;
-    doc.lpszDocName = title.c_str();
-    if (StartDocW(dc.get(), &doc) <= 0) throw std::runtime_error(texts::kPrintErrorText);
-    if (StartPage(dc.get()) <= 0) {
-        AbortDoc(dc.get());
-        throw std::runtime_error(texts::kPrintErrorText);
-    }
     for (int i = 0; i < 4; ++i) job.sender[i] = n[i].Text();
     for (int i = 0; i < 5; ++i) job.recipient[i] = o[i].Text();
     job.print_logo = logo.Checked();
@@ -82,9 +39,85 @@ void Tkoperta_f::SpeedButton4Click() {
         job.logo_top = g_log.Text();
         job.logo = &Image3.picture();
     }
-    DrawEnvelope(dc.get(), job);
-    EndPage(dc.get());
-    EndDoc(dc.get());
+    font_f_.CzytajFonty(kFontFileName);
+    job.font = font_f_.PrintFontValue();
+    return job;
+}
+
+JobPaper Tkoperta_f::PaperFromWindow() const {
+    return {poziomo.Checked(), FindEnvelopeSize(EnvelopeSizeFromWindow())};
+}
+
+void Tkoperta_f::SpeedButton4Click() { PrintEnvelope(hwnd_); }
+
+void Tkoperta_f::PrintEnvelope(HWND owner) {
+    DataFolderKeeper keep([this] { MakeDataFolderCurrent(); });
+    bool to_file = false;
+    if (!printer_.Choose(owner, &to_file)) return;
+    // "Print to file": the job goes into a file the user names, as the
+    // printer's driver writes it, instead of to the printer.
+    std::wstring output;
+    if (to_file) {
+        FileDialog target(FileDialog::kSave, texts::kPrintFileFilter, texts::kPrintFileDefExt);
+        target.OverwritePrompt = true;
+        target.InitialDir = data_folder_;
+        if (!target.Execute(owner)) return;
+        output = target.FileName;
+    }
+    const EnvelopeJob job = JobFromWindow();
+    const JobPaper paper = PaperFromWindow();
+    bool paper_taken = true;
+    unique_memory_dc dc = printer_.CreateDc(paper, false, &paper_taken);
+    if (!dc) throw UserError(Cp1250ToWide(texts::kPrintErrorText));
+    if (!paper_taken) {
+        const PrinterPage page = MeasurePage(dc.get());
+        const std::wstring question = Cp1250ToWide(texts::kPaperMissing1) + Cp1250ToWide(paper.envelope->name) +
+                                      L".\n" + Cp1250ToWide(texts::kPaperMissing2) +
+                                      Millimetres(page.paper_width, page.dpi_x) + L" \x00D7 " +
+                                      Millimetres(page.paper_height, page.dpi_y) + Cp1250ToWide(texts::kMmQuestion);
+        if (!Ask(owner, question, texts::kPytanie, MB_ICONQUESTION)) return;
+    }
+    RunPrintJob(dc.get(), Cp1250ToWide(texts::kCaptionDefault), output,
+                [&](HDC printer) { DrawEnvelope(printer, job); });
+}
+
+// The page the job would have now: the printer chosen last (or the default
+// one) with this job's paper and orientation; without any printer, the
+// envelope or A4 at 300 dpi.
+PrinterPage Tkoperta_f::MeasureJobPage() {
+    const JobPaper paper = PaperFromWindow();
+    if (printer_.EnsureDefault()) {
+        unique_memory_dc ic = printer_.CreateDc(paper, true, nullptr);
+        if (ic) {
+            const PrinterPage page = MeasurePage(ic.get());
+            if (page.dpi_x > 0 && page.dpi_y > 0 && page.paper_width > 0 && page.paper_height > 0) return page;
+        }
+    }
+    if (paper.envelope) {
+        const PaperSize size = EnvelopePage(*paper.envelope, paper.landscape);
+        return AssumedPage(size.width, size.height);
+    }
+    return paper.landscape ? AssumedPage(kA4Height, kA4Width) : AssumedPage(kA4Width, kA4Height);
+}
+
+std::wstring Tkoperta_f::PageDescription(const PrinterPage& page) const {
+    return Cp1250ToWide(texts::kStrona) + Millimetres(page.paper_width, page.dpi_x) + L" \x00D7 " +
+           Millimetres(page.paper_height, page.dpi_y) + L" mm";
+}
+
+void Tkoperta_f::SpeedButton13Click() {
+    Tpodglad_f::Content content;
+    content.job = JobFromWindow();
+    content.page = MeasureJobPage();
+    content.description = PageDescription(content.page);
+    Tpodglad_f::ShowModal(hwnd_, std::move(content), [this](HWND owner, Tpodglad_f::Content& shown) {
+        Guarded(owner, [&] {
+            PrintEnvelope(owner);
+            // The user may have chosen another printer; show its page.
+            shown.page = MeasureJobPage();
+            shown.description = PageDescription(shown.page);
+        });
+    });
 }
 
 }  // namespace trombela

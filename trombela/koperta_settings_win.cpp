@@ -1,192 +1,216 @@
 // Start-up and the handlers that move settings between the window and the
-// stored files: defaults, profiles, the logo picture, the size buttons, help
-// and exit. Every file access goes through the checked record I/O, so a
-// failure stops the handler where it happened, with an error box.
+// stored files: defaults, profiles, help, the print font and exit. Every
+// file access goes through the checked record I/O.
+//
+// Reading settings (start-up, "Czytaj ustalenia domyślne") reads each record
+// on its own: one damaged or unreadable file is reported, and the others are
+// still read. What could not be read is remembered (stored_record.h), so a
+// save or the exit never writes the window's empty fields over it.
 #include "trombela/control_ids.h"
+#include "trombela/cp1250.h"
 #include "trombela/data_folder.h"
+#include "trombela/envelope_sizes.h"
 #include "trombela/koperta_form_win.h"
+#include "trombela/messages.h"
 #include "trombela/polish_texts.h"
 #include "trombela/record_io_win.h"
-#include "trombela/text_1250_win.h"
+#include "trombela/user_error.h"
 
 namespace trombela {
 namespace {
 
-std::string CurrentDirectory() {
+std::wstring CurrentDirectory() {
     const DWORD n = GetCurrentDirectoryW(0, nullptr);
     std::wstring dir(n, L'\0');
     dir.resize(GetCurrentDirectoryW(n, dir.data()));
-    return Narrow(dir);
+    return dir;
+}
+
+void AddError(std::wstring& errors, const std::wstring& message) {
+    if (!errors.empty()) errors += L"\n\n";
+    errors += message;
+}
+
+// Reads one record into the window. On failure the error is noted and the
+// record is marked unreadable with what the window shows for it instead.
+void LoadRecord(StoredRecord& state, const std::function<Bytes()>& read,
+                const std::function<void(const Bytes&)>& show, const std::function<Bytes()>& shown,
+                std::wstring& errors) {
+    try {
+        show(read());
+        state.Read();
+    } catch (const InOutError& e) {
+        AddError(errors, InOutErrorMessage(e.code(), e.path()));
+        try {
+            state.Unreadable(shown());
+        } catch (const UserError&) {
+            // The window holds what no record can: any change is a change.
+            state.Unreadable({});
+        }
+    }
+}
+
+void WriteIfAllowed(StoredRecord& state, const std::wstring& path, const Bytes& record) {
+    if (!state.MayWrite(record)) return;
+    WriteRecord(path, record);
+    state.Written();
 }
 
 }  // namespace
 
-std::string Tkoperta_f::DataPath(const char* name) const { return DataFilePath(data_folder_, name); }
+std::wstring Tkoperta_f::DataPath(const char* name) const { return DataFilePath(data_folder_, name); }
 
 void Tkoperta_f::MakeDataFolderCurrent() {
     // An empty data folder is the root of the current drive.
-    const std::wstring folder = data_folder_.empty() ? L"\\" : Widen(data_folder_) + L"\\";
+    const std::wstring folder = data_folder_.empty() ? L"\\" : data_folder_ + L"\\";
     SetCurrentDirectoryW(folder.c_str());
 }
 
-SettingsRecord Tkoperta_f::SettingsFromWindow() const {
-    SettingsRecord r;
-    for (int i = 0; i < 4; ++i) {
-        r.sender[i] = n[i].Text();
-        r.recipient_left[i] = l[i].Text();
-        r.recipient_top[i] = g[i].Text();
-    }
-    r.spacing = od.Text();
-    r.sender_left = l_n.Text();
-    r.sender_top = g_n.Text();
-    return r;
-}
-
-void Tkoperta_f::ShowSettings(const SettingsRecord& r) {
-    for (int i = 0; i < 4; ++i) {
-        n[i].SetText(r.sender[i]);
-        l[i].SetText(r.recipient_left[i]);
-        g[i].SetText(r.recipient_top[i]);
-    }
-    od.SetText(r.spacing);
-    l_n.SetText(r.sender_left);
-    g_n.SetText(r.sender_top);
-}
-
-LogoRecord Tkoperta_f::LogoFromWindow() const { return {nazwa.Text(), l_log.Text(), g_log.Text()}; }
-
-void Tkoperta_f::ShowLogo(const LogoRecord& r) {
-    nazwa.SetText(r.path);
-    l_log.SetText(r.left);
-    g_log.SetText(r.top);
-}
-
-int Tkoperta_f::CheckedSize() const {
-    for (int k = 0; k < 4; ++k)
-        if (RadioButtons[k].Checked()) return k + 1;
-    return 0;
-}
-
-OptionsRecord Tkoperta_f::OptionsFromWindow() const {
-    return {std::uint8_t(CheckedSize()), std::uint8_t(logo.Checked() ? 1 : 0),
-            std::uint8_t(poziomo.Checked() ? 1 : 0)};
-}
-
-void Tkoperta_f::ApplyOptions(const OptionsRecord& r) {
-    if (r.size >= 1 && r.size <= 4) CheckSize(r.size);
-    // Values other than 0 and 1 leave the boxes as they are.
-    if (r.print_logo <= 1) logo.SetChecked(r.print_logo == 1);
-    if (r.landscape <= 1) poziomo.SetChecked(r.landscape == 1);
-}
-
-void Tkoperta_f::CheckSize(int size) {
-    for (int k = 0; k < 4; ++k) RadioButtons[k].SetChecked(k + 1 == size);
-    Label7.SetText(texts::kRozmiarPrefix + l[size - 1].Text() + "X" + g[size - 1].Text());
-}
-
-void Tkoperta_f::RadioButton1Click() { CheckSize(1); }
-void Tkoperta_f::RadioButton2Click() { CheckSize(2); }
-void Tkoperta_f::RadioButton3Click() { CheckSize(3); }
-void Tkoperta_f::RadioButton4Click() { CheckSize(4); }
-
-void Tkoperta_f::LoadLogoPicture() {
-    if (!FileExists(nazwa.Text())) return;
-    Image2.SetPicture(Picture::Load(nazwa.Text()));
-    Image3.SetPicture(Picture::Load(nazwa.Text()));
-}
-
-void Tkoperta_f::UpdateLogoEnabled() { logo.SetEnabled(FileExists(nazwa.Text())); }
-
 void Tkoperta_f::FormCreate() {
-    const std::string start = WithoutTrailingBackslash(CurrentDirectory());
+    const std::wstring start = WithoutTrailingBackslash(CurrentDirectory());
     data_folder_ = start;
-    const Bytes location =
-        ReadOrCreateRecord(DataFilePath(start, kLocationFile), EncodeLocation(InitialLocation(start)));
-    data_folder_ = ResolveDataFolder(start, DecodeLocation(location));
+    std::wstring errors;
+    try {
+        const Bytes location =
+            ReadOrCreateRecord(DataFilePath(start, kLocationFile), EncodeLocation(InitialLocation(start)));
+        data_folder_ = ResolveDataFolder(start, DecodeLocation(location));
+    } catch (const InOutError& e) {
+        AddError(errors, InOutErrorMessage(e.code(), e.path()));
+    }
+    font_f_.SetFolder(data_folder_);
 
-    CheckSize(1);
-    poziomo.SetChecked(false);
-    logo.SetChecked(false);
+    ClearWindowForSettings();
     Panel3.SetVisible(false);
     for (Edit* e : {&n[0], &n[1], &n[2], &n[3], &o[0], &o[1], &o[2], &o[3], &o[4], &l[0], &l[1], &l[2],
                     &l[3], &g[0], &g[1], &g[2], &g[3], &od, &l_n, &g_n, &l_log, &g_log, &nazwa})
-        e->SetText("");
+        e->SetText(L"");
 
-    ShowLogo(DecodeLogo(ReadOrCreateRecord(DataPath(kLogoFile), EncodeLogo({}))));
-    ShowSettings(DecodeSettings(ReadOrCreateRecord(DataPath(kSettingsFile), EncodeSettings(DefaultSettings()))));
+    std::vector<std::wstring> ignored;
+    LoadRecord(
+        logo_state_, [&] { return ReadOrCreateRecord(DataPath(kLogoFile), EncodeLogo({})); },
+        [&](const Bytes& b) { ShowLogo(DecodeLogo(b)); }, [&] { return EncodeLogo(LogoFromWindow(ignored)); },
+        errors);
+    LoadRecord(
+        settings_state_,
+        [&] { return ReadOrCreateRecord(DataPath(kSettingsFile), EncodeSettings(DefaultSettings())); },
+        [&](const Bytes& b) { ShowSettings(DecodeSettings(b)); },
+        [&] { return EncodeSettings(SettingsFromWindow(ignored)); }, errors);
     CheckSize(1);
+    LoadRecord(
+        options_state_, [&] { return ReadOrCreateRecord(DataPath(kOptionsFile), EncodeOptions({})); },
+        [&](const Bytes& b) { ApplyOptions(DecodeOptions(b)); }, [&] { return EncodeOptions(OptionsFromWindow()); },
+        errors);
+    // The named envelope size is only read when its file is there: settings
+    // stored before it existed print on the printer's paper, as they did.
+    ReadEnvelopeSize(DataPath(kEnvelopeSizeFile), &size_state_, errors);
     LoadLogoPicture();
-    ApplyOptions(DecodeOptions(ReadOrCreateRecord(DataPath(kOptionsFile), EncodeOptions({}))));
     UpdateLogoEnabled();
-    o[0].SetText(DecodeAddressForm(ReadOrCreateRecord(DataPath(kAddressFormFile), EncodeAddressForm(""))));
-    SetCaption(texts::kCaptionDefault);
+    LoadRecord(
+        form_state_, [&] { return ReadOrCreateRecord(DataPath(kAddressFormFile), EncodeAddressForm("")); },
+        [&](const Bytes& b) { o[0].SetText(Cp1250ToWide(DecodeAddressForm(b))); },
+        [&] { return EncodeAddressForm(AddressFormFromWindow(ignored)); }, errors);
+    SetCaption(Cp1250ToWide(texts::kCaptionDefault));
+    if (!errors.empty()) ErrorBox(hwnd_, errors);
+}
+
+void Tkoperta_f::ReadEnvelopeSize(const std::wstring& path, StoredRecord* state, std::wstring& errors) {
+    ShowEnvelopeSize(kNoEnvelopeSize);
+    if (!FileExists(path)) {
+        if (state) state->Read();
+        return;
+    }
+    try {
+        try {
+            ShowEnvelopeSize(DecodeEnvelopeSize(ReadRecord(path, kEnvelopeSizeRecordSize)).size);
+        } catch (const RecordFormatError&) {
+            throw InOutError(ERROR_INVALID_DATA, path);
+        }
+        if (state) state->Read();
+    } catch (const InOutError& e) {
+        AddError(errors, InOutErrorMessage(e.code(), e.path()));
+        if (state) state->Unreadable(EncodeEnvelopeSize({EnvelopeSizeFromWindow()}));
+    }
 }
 
 void Tkoperta_f::SpeedButton2Click() {
-    WriteRecord(DataPath(kSettingsFile), EncodeSettings(SettingsFromWindow()));
-    WriteRecord(DataPath(kLogoFile), EncodeLogo(LogoFromWindow()));
-    WriteRecord(DataPath(kOptionsFile), EncodeOptions(OptionsFromWindow()));
+    // Every text is checked before anything is written, so a refused save
+    // leaves all the files as they were.
+    std::vector<std::wstring> unstorable;
+    const Bytes settings = EncodeSettings(SettingsFromWindow(unstorable));
+    const Bytes logo_record = EncodeLogo(LogoFromWindow(unstorable));
+    if (!unstorable.empty()) throw UserError(UnstorableTextMessage(unstorable));
+    WriteIfAllowed(settings_state_, DataPath(kSettingsFile), settings);
+    WriteIfAllowed(logo_state_, DataPath(kLogoFile), logo_record);
+    WriteIfAllowed(options_state_, DataPath(kOptionsFile), EncodeOptions(OptionsFromWindow()));
+    WriteIfAllowed(size_state_, DataPath(kEnvelopeSizeFile), EncodeEnvelopeSize({EnvelopeSizeFromWindow()}));
     UpdateLogoEnabled();
 }
 
 void Tkoperta_f::SpeedButton12Click() {
     if (!Ask(texts::kWczytacDomyslne)) return;
-    MakeDataFolderCurrent();
-    CheckSize(1);
-    poziomo.SetChecked(false);
-    logo.SetChecked(false);
-    ApplyOptions(DecodeOptions(ReadRecord(DataPath(kOptionsFile), kOptionsRecordSize)));
-    ShowLogo(DecodeLogo(ReadRecord(DataPath(kLogoFile), kLogoRecordSize)));
-    ShowSettings(DecodeSettings(ReadRecord(DataPath(kSettingsFile), kSettingsRecordSize)));
+    DataFolderKeeper keep([this] { MakeDataFolderCurrent(); });
+    std::wstring errors;
+    ReadDefaults(errors);
+    if (!errors.empty()) ErrorBox(hwnd_, errors);
+}
+
+void Tkoperta_f::ReadDefaults(std::wstring& errors) {
+    ClearWindowForSettings();
+    std::vector<std::wstring> ignored;
+    LoadRecord(
+        options_state_, [&] { return ReadRecord(DataPath(kOptionsFile), kOptionsRecordSize); },
+        [&](const Bytes& b) { ApplyOptions(DecodeOptions(b)); }, [&] { return EncodeOptions(OptionsFromWindow()); },
+        errors);
+    LoadRecord(
+        logo_state_, [&] { return ReadRecord(DataPath(kLogoFile), kLogoRecordSize); },
+        [&](const Bytes& b) { ShowLogo(DecodeLogo(b)); }, [&] { return EncodeLogo(LogoFromWindow(ignored)); },
+        errors);
+    LoadRecord(
+        settings_state_, [&] { return ReadRecord(DataPath(kSettingsFile), kSettingsRecordSize); },
+        [&](const Bytes& b) { ShowSettings(DecodeSettings(b)); },
+        [&] { return EncodeSettings(SettingsFromWindow(ignored)); }, errors);
+    ReadEnvelopeSize(DataPath(kEnvelopeSizeFile), &size_state_, errors);
     // The stored size stays checked; its label shows the offsets just read.
     CheckSize(CheckedSize() ? CheckedSize() : 1);
     LoadLogoPicture();
     UpdateLogoEnabled();
-    SetCaption(texts::kCaptionDefault);
+    SetCaption(Cp1250ToWide(texts::kCaptionDefault));
 }
 
 void Tkoperta_f::SpeedButton11Click() {
+    DataFolderKeeper keep([this] { MakeDataFolderCurrent(); });
+    std::vector<std::wstring> unstorable;
+    const ProfileRecord profile{SettingsFromWindow(unstorable), LogoFromWindow(unstorable), OptionsFromWindow()};
+    if (!unstorable.empty()) throw UserError(UnstorableTextMessage(unstorable));
     SaveDialog1.InitialDir = DataPath(kProfileFolder);
     if (!SaveDialog1.Execute(hwnd_)) return;
-    const ProfileRecord profile{SettingsFromWindow(), LogoFromWindow(), OptionsFromWindow()};
     WriteRecord(SaveDialog1.FileName, EncodeProfile(profile));
-    MakeDataFolderCurrent();
+    // The named size goes into a file of its own beside the profile.
+    WriteRecord(EnvelopeSizeFileFor(SaveDialog1.FileName), EncodeEnvelopeSize({EnvelopeSizeFromWindow()}));
 }
 
 void Tkoperta_f::SpeedButton10Click() {
+    DataFolderKeeper keep([this] { MakeDataFolderCurrent(); });
     OpenDialog2.InitialDir = DataPath(kProfileFolder);
     if (!OpenDialog2.Execute(hwnd_)) return;
-    // Back to the data folder even when the file turns out unreadable.
-    MakeDataFolderCurrent();
-    const ProfileRecord profile = DecodeProfile(ReadRecord(OpenDialog2.FileName, kProfileRecordSize));
+    const std::wstring path = OpenDialog2.FileName;
+    const ProfileRecord profile = DecodeProfile(ReadRecord(path, kProfileRecordSize));
+    // The mark of the logo read before goes with its picture.
+    logo.SetChecked(false);
     ShowSettings(profile.settings);
     ShowLogo(profile.logo);
     CheckSize(CheckedSize() ? CheckedSize() : 1);
     ApplyOptions(profile.options);
+    std::wstring errors;
+    ReadEnvelopeSize(EnvelopeSizeFileFor(path), nullptr, errors);
     LoadLogoPicture();
     UpdateLogoEnabled();
-    SetCaption(texts::kCaptionProfilePrefix + OpenDialog2.FileName);
-}
-
-void Tkoperta_f::SpeedButton6Click() {
-    if (!OpenDialog1.Execute(hwnd_)) return;
-    nazwa.SetText(OpenDialog1.FileName);
-    LoadLogoPicture();
-    UpdateLogoEnabled();
-    MakeDataFolderCurrent();
-}
-
-void Tkoperta_f::SpeedButton7Click() {
-    nazwa.SetText("");
-    // A detached logo is not printed: the mark and the loaded pictures go too.
-    logo.SetChecked(false);
-    logo.SetEnabled(false);
-    Image2.SetPicture(Picture());
-    Image3.SetPicture(Picture());
+    SetCaption(Cp1250ToWide(texts::kCaptionProfilePrefix) + path);
+    if (!errors.empty()) ErrorBox(hwnd_, errors);
 }
 
 void Tkoperta_f::SpeedButton9Click() {
-    Panel3.SetBounds({93, 62, 636, 390});
+    Panel3.SetBounds(S({93, 62, 636, 390}));
     Panel3.BringToFront();
     Panel3.SetVisible(true);
 }
@@ -194,16 +218,37 @@ void Tkoperta_f::SpeedButton9Click() {
 void Tkoperta_f::SpeedButton8Click() { Panel3.SetVisible(false); }
 
 void Tkoperta_f::SpeedButton3Click() {
+    DataFolderKeeper keep([this] { MakeDataFolderCurrent(); });
     font_f_.ZapiszFonty(hwnd_, kFontFileName);
-    MakeDataFolderCurrent();
 }
 
 void Tkoperta_f::SpeedButton1Click() {
     if (!Ask(texts::kKoniecPracy)) return;
-    WriteRecord(DataPath(kAddressFormFile), EncodeAddressForm(o[0].Text()));
+    if (!StoreFormOfAddress()) return;
     EnableWindow(hwnd_, FALSE);
     ShowWindow(hwnd_, SW_HIDE);
     DestroyWindow(hwnd_);
+}
+
+// Stores `o1` on the way out. When that fails (a read-only data folder, a
+// text the record cannot hold) the user learns what was not saved and may
+// still leave; true when the program is to end.
+bool Tkoperta_f::StoreFormOfAddress() {
+    std::wstring problem;
+    try {
+        std::vector<std::wstring> unstorable;
+        const Bytes record = EncodeAddressForm(AddressFormFromWindow(unstorable));
+        if (!unstorable.empty()) throw UserError(UnstorableTextMessage(unstorable));
+        WriteIfAllowed(form_state_, DataPath(kAddressFormFile), record);
+        return true;
+    } catch (const InOutError& e) {
+        problem = InOutErrorMessage(e.code(), e.path());
+    } catch (const UserError& e) {
+        problem = e.message();
+    }
+    return Ask(hwnd_,
+               problem + L"\n\n" + Cp1250ToWide(texts::kFormaNotSaved) + L"\n" + Cp1250ToWide(texts::kLeaveAnyway),
+               texts::kIoErrorTitle, MB_ICONWARNING);
 }
 
 }  // namespace trombela

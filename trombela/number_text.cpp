@@ -1,6 +1,7 @@
 #include "trombela/number_text.h"
 
 #include <limits>
+#include <string>
 
 namespace trombela {
 namespace {
@@ -39,6 +40,16 @@ std::int32_t TextToNumber(std::string_view text) {
     }
     if (negative) return static_cast<std::int32_t>(-value);
     return static_cast<std::int32_t>(value >= kCap ? kCap - 1 : value);
+}
+
+std::int32_t TextToNumber(std::wstring_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (wchar_t c : text) {
+        if (static_cast<std::uint32_t>(c) >= 0x80) break;
+        ascii.push_back(static_cast<char>(c));
+    }
+    return TextToNumber(std::string_view(ascii));
 }
 
 }  // namespace trombela

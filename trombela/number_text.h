@@ -13,5 +13,8 @@ namespace trombela {
 // that does not belong to the number; nothing read gives 0. Values beyond the
 // 32-bit range saturate rather than wrap.
 std::int32_t TextToNumber(std::string_view text);
+// The same for a text as the window holds it; a character outside ASCII ends
+// the number like any other character that does not belong to it.
+std::int32_t TextToNumber(std::wstring_view text);
 
 }  // namespace trombela

@@ -1,7 +1,6 @@
 #include "trombela/picture_win.h"
 
 #include "trombela/record_io_win.h"
-#include "trombela/text_1250_win.h"
 
 #include <cstring>
 
@@ -12,10 +11,10 @@ constexpr long kHimetricPerInch = 2540;
 
 }  // namespace
 
-Picture Picture::Load(const std::string& path) {
+Picture Picture::Load(const std::wstring& path) {
     Picture out;
     if (!FileExists(path)) return out;
-    unique_file_handle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    unique_file_handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return out;
     LARGE_INTEGER size{};

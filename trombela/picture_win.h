@@ -15,7 +15,7 @@ class Picture {
 public:
     Picture() = default;
     // An empty Picture when the file is missing or not a picture the loader knows.
-    static Picture Load(const std::string& path);
+    static Picture Load(const std::wstring& path);
 
     bool Empty() const { return !picture_; }
     // Size in picture pixels: the bitmap's own pixels, or for icons and

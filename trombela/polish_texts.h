@@ -66,4 +66,27 @@ inline constexpr const char kIoErrorTitle[] = "B\xB3\xB9" "d";  // Błąd
 inline constexpr const char kIoErrorText[] = "B\xB3\xB9" "d wej\x9C" "cia/wyj\x9C" "cia ";  // Błąd wejścia/wyjścia 
 inline constexpr const char kPrintErrorText[] = "B\xB3\xB9" "d drukarki: nie mo\xBFna rozpocz\xB9\xE6 wydruku.";  // Błąd drukarki: nie można rozpocząć wydruku.
 
+// Texts of the additions: named envelope sizes, the preview, print to file,
+// and the messages of faults that used to pass in silence.
+inline constexpr const char kPapierDrukarki[] = "papier drukarki";
+inline constexpr const char kPodglad[] = "Podgl\xB9" "d";  // Podgląd
+inline constexpr const char kPodgladTitle[] = "Podgl\xB9" "d koperty";  // Podgląd koperty
+inline constexpr const char kPowieksz[] = "Powi\xEA" "ksz";  // Powiększ
+inline constexpr const char kPomniejsz[] = "Pomniejsz";
+inline constexpr const char kZamknij[] = "Zamknij";
+inline constexpr const char kStrona[] = "Strona ";
+inline constexpr const char kPrintFileFilter[] = "Pliki wydruku|*.prn";
+inline constexpr const char kPrintFileDefExt[] = "*.prn";
+inline constexpr const char kNotAPicture[] = "Wybrany plik nie jest obrazkiem:";
+inline constexpr const char kUnstorableText[] = "Nie mo\xBF" "na zapisa\xE6 tekstu ze znakami spoza strony kodowej 1250 (";  // Nie można zapisać tekstu ze znakami spoza strony kodowej 1250 (
+inline constexpr const char kPathTooLong[] = "\x8C" "cie\xBFki obrazka d\xB3u\xBF" "szej ni\xBF 230 znak\xF3w nie mo\xBF" "na zapisa\xE6:";  // Ścieżki obrazka dłuższej niż 230 znaków nie można zapisać:
+inline constexpr const char kNothingSaved[] = "Nic nie zosta\xB3o zapisane.";  // Nic nie zostało zapisane.
+inline constexpr const char kFormaNotSaved[] = "Nie zapisano formy grzeczno\x9C" "ciowej (pole Forma).";  // Nie zapisano formy grzecznościowej (pole Forma).
+inline constexpr const char kLeaveAnyway[] = "Zako\xF1" "czy\xE6 mimo to?";  // Zakończyć mimo to?
+inline constexpr const char kPrintEndErrorText[] = "B\xB3\xB9" "d drukarki: drukarka nie przyj\xEA\xB3" "a wydruku. Koperta nie zosta\xB3" "a wydrukowana.";  // Błąd drukarki: drukarka nie przyjęła wydruku. Koperta nie została wydrukowana.
+inline constexpr const char kNoPrinterText[] = "B\xB3\xB9" "d drukarki: nie ma zainstalowanej drukarki.";  // Błąd drukarki: nie ma zainstalowanej drukarki.
+inline constexpr const char kPaperMissing1[] = "Drukarka nie ma papieru w rozmiarze koperty ";
+inline constexpr const char kPaperMissing2[] = "Drukowa\xE6 na papierze ";  // Drukować na papierze 
+inline constexpr const char kMmQuestion[] = " mm?";
+
 }  // namespace trombela::texts

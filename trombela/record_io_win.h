@@ -1,9 +1,13 @@
 // Checked record input and output: every stored file is one fixed-size record,
 // read or written whole. Anything short of that (a missing folder, a file that
-// cannot be opened or created, a file shorter than its record, a failed write)
-// raises InOutError, which the window reports in an error box before stopping
-// the operation. A write never leaves a half-written file behind: the record
-// goes to a scratch file beside the target, which then replaces it.
+// cannot be opened or created, a file shorter than its record, a failed write,
+// a read-only file) raises InOutError, which the window reports in an error
+// box before stopping the operation.
+//
+// A write never damages the file it replaces: the record goes to a scratch
+// file beside the target, which then takes the target's place with the
+// system's file replacement, so the stored file keeps its attributes and its
+// permissions. A read-only file is not replaced at all.
 #pragma once
 #include "trombela/records.h"
 
@@ -15,22 +19,21 @@ namespace trombela {
 
 class InOutError : public std::runtime_error {
 public:
-    InOutError(std::uint32_t code, std::string path);
+    InOutError(std::uint32_t code, std::wstring path);
     std::uint32_t code() const { return code_; }
-    const std::string& path() const { return path_; }
+    const std::wstring& path() const { return path_; }
 
 private:
     std::uint32_t code_;
-    std::string path_;
+    std::wstring path_;
 };
 
-// Paths are in code page 1250, like everything the program stores.
-Bytes ReadRecord(const std::string& path, std::size_t size);
-void WriteRecord(const std::string& path, const Bytes& record);
-bool FileExists(const std::string& path);
+Bytes ReadRecord(const std::wstring& path, std::size_t size);
+void WriteRecord(const std::wstring& path, const Bytes& record);
+bool FileExists(const std::wstring& path);
 
 // Writes `fresh` when `path` does not exist yet, then reads the record back:
 // how every stored file is opened at start-up.
-Bytes ReadOrCreateRecord(const std::string& path, const Bytes& fresh);
+Bytes ReadOrCreateRecord(const std::wstring& path, const Bytes& fresh);
 
 }  // namespace trombela

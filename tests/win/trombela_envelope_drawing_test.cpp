@@ -4,7 +4,6 @@
 #include "support/trombela_driver.h"
 #include "trombela/envelope_printer_win.h"
 #include "trombela/print_geometry.h"
-#include "trombela/text_1250_win.h"
 
 #include <gtest/gtest.h>
 #include <ole2.h>
@@ -80,13 +79,13 @@ Recording Record(const EnvelopeJob& job) {
 
 EnvelopeJob DefaultJob() {
     EnvelopeJob job;
-    job.spacing = "5";
-    job.sender_left = "5";
-    job.sender_top = "5";
-    job.recipient_left = "50";
-    job.recipient_top = "50";
-    job.sender = {"n1", "n2", "n3", "n4"};
-    job.recipient = {"o1", "o2", "o3", "o4", "o5"};
+    job.spacing = L"5";
+    job.sender_left = L"5";
+    job.sender_top = L"5";
+    job.recipient_left = L"50";
+    job.recipient_top = L"50";
+    job.sender = {L"n1", L"n2", L"n3", L"n4"};
+    job.recipient = {L"o1", L"o2", L"o3", L"o4", L"o5"};
     return job;
 }
 
@@ -122,10 +121,10 @@ TEST(TrombelaEnvelopeDrawing, TextLinesLandWhereTheGeometrySays) {
 
 TEST(TrombelaEnvelopeDrawing, EmptyLinesStillAdvanceAndBadNumbersKeepTheirDigits) {
     EnvelopeJob job = DefaultJob();
-    job.sender = {"", "", "", "last"};
-    job.spacing = "0x5";      // hexadecimal 5
-    job.recipient_left = "50mm";
-    job.recipient_top = "abc";  // 0
+    job.sender = {L"", L"", L"", L"last"};
+    job.spacing = L"0x5";      // hexadecimal 5
+    job.recipient_left = L"50mm";
+    job.recipient_top = L"abc";  // 0
     const Recording r = Record(job);
     const int dx = DotsPerMm(r.dpi_x), dy = DotsPerMm(r.dpi_y);
     EXPECT_EQ(TextAt(r, L"last").y, (6 + 15) * dy);
@@ -134,9 +133,22 @@ TEST(TrombelaEnvelopeDrawing, EmptyLinesStillAdvanceAndBadNumbersKeepTheirDigits
     EXPECT_EQ(TextAt(r, L"o5").y, (5 + 20) * dy);
 }
 
+// The preview draws in the printer's dots whatever the device it draws on.
+TEST(TrombelaEnvelopeDrawing, DrawingInAnotherDevicesDots) {
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Recording r;
+    DrawEnvelope(dc, DefaultJob(), 600, 300);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    EnumEnhMetaFile(nullptr, emf, Collect, &r, nullptr);
+    DeleteEnhMetaFile(emf);
+    EXPECT_EQ(TextAt(r, L"o1").x, 50 * 24);
+    EXPECT_EQ(TextAt(r, L"o1").y, 50 * 12);
+    EXPECT_EQ(r.font.lfHeight, FontHeight(0, 300));
+}
+
 TEST(TrombelaEnvelopeDrawing, ZeroSpacingStacksTheLines) {
     EnvelopeJob job = DefaultJob();
-    job.spacing = "0";
+    job.spacing = L"0";
     const Recording r = Record(job);
     EXPECT_EQ(TextAt(r, L"n4").y, TextAt(r, L"n1").y);
     EXPECT_EQ(TextAt(r, L"o5").y, TextAt(r, L"o2").y);
@@ -145,7 +157,7 @@ TEST(TrombelaEnvelopeDrawing, ZeroSpacingStacksTheLines) {
 TEST(TrombelaEnvelopeDrawing, PrintFontSizeStyleColourAndPolishText) {
     EnvelopeJob job = DefaultJob();
     job.font = {0x00000080u, "Tahoma", 12, kFontBold | kFontItalic};
-    job.recipient[1] = "Gda\xF1sk";  // Gdańsk
+    job.recipient[1] = L"Gda\x0144sk";  // Gdańsk
     const Recording r = Record(job);
     EXPECT_EQ(r.font.lfHeight, FontHeight(12, r.dpi_y));
     EXPECT_LT(r.font.lfHeight, 0);
@@ -169,15 +181,15 @@ TEST(TrombelaEnvelopeDrawing, LogoIsDrawnFirstAtTwoAndAHalfDotsPerPixel) {
     for (uint32_t i = 0; i < pixels / 3; ++i) bmp += std::string("\x00\x00\xff", 3);
     const std::wstring path = MakeTempFolder(L"logo") + L"\\logo.bmp";
     ASSERT_TRUE(WriteBytes(path, bmp));
-    const Picture picture = Picture::Load(Narrow(path));
+    const Picture picture = Picture::Load(path);
     ASSERT_FALSE(picture.Empty());
     EXPECT_EQ(picture.PixelSize().cx, 100);
     EXPECT_EQ(picture.PixelSize().cy, 50);
 
     EnvelopeJob job = DefaultJob();
     job.print_logo = true;
-    job.logo_left = "10";
-    job.logo_top = "20";
+    job.logo_left = L"10";
+    job.logo_top = L"20";
     job.logo = &picture;
     const Recording r = Record(job);
     ASSERT_FALSE(r.items.empty());

@@ -112,6 +112,22 @@ TEST_F(TrombelaFontStore, StoredFontPresetsTheDialog) {
     EXPECT_EQ(reader.PrintFontValue().colour, 0x80u);
 }
 
+// The file is found below the data folder, wherever the current directory is.
+TEST_F(TrombelaFontStore, TheDataFolderDecidesNotTheCurrentDirectory) {
+    PrintFont stored{0x00000080u, "Tahoma", 14, kFontBold};
+    const Bytes record = EncodeFont(stored);
+    ASSERT_TRUE(WriteBytes(FontFile(), std::string(record.begin(), record.end())));
+    const std::wstring elsewhere = MakeTempFolder(L"elsewhere");
+    SetCurrentDirectoryW(elsewhere.c_str());
+    Tfont_f store;
+    store.SetFolder(folder_);
+    EXPECT_EQ(store.FontFilePath("font_dolmen_2007.dat"), FontFile());
+    store.CzytajFonty("font_dolmen_2007.dat");
+    EXPECT_EQ(store.PrintFontValue().size, 14);
+    ASSERT_TRUE(Choose(store, IDOK));
+    EXPECT_EQ(GetFileAttributesW((elsewhere + L"\\FONT").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(TrombelaFontStore, ShortFileIsAnInputOutputError) {
     ASSERT_TRUE(WriteBytes(FontFile(), std::string(10, '\0')));
     Tfont_f store;

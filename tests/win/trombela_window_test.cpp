@@ -6,7 +6,7 @@
 #include "trombela/data_folder.h"
 #include "trombela/koperta_form_win.h"
 #include "trombela/records.h"
-#include "trombela/text_1250_win.h"
+#include "trombela/cp1250.h"
 
 #include <gtest/gtest.h>
 #include <ole2.h>
@@ -19,7 +19,10 @@ namespace {
 using namespace trombela_test;
 using Answer = DialogAnswerer::Action;
 
-std::wstring W(const char* cp1250) { return Widen(cp1250); }
+std::wstring W(const char* cp1250) { return Cp1250ToWide(cp1250); }
+std::wstring W(const std::string& cp1250) { return Cp1250ToWide(cp1250); }
+// Test paths are plain ASCII, as the records want them.
+std::string A(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
 
 Answer Box(const std::wstring& title, int button) {
     Answer a;
@@ -104,7 +107,7 @@ protected:
     }
 
     std::wstring Admini(const wchar_t* name) { return folder_ + L"\\ADMINI\\" + name; }
-    std::string Caption() { return Narrow(WindowText(form_->hwnd())); }
+    std::wstring Caption() { return WindowText(form_->hwnd()); }
 
     std::wstring folder_;
     std::unique_ptr<Tkoperta_f> form_;
@@ -115,7 +118,7 @@ TEST_F(TrombelaWindow, FirstStartCreatesTheFilesAndShowsTheDefaults) {
     const Bytes location = FileBytes(folder_ + L"\\Admini\\siec.dat");
     ASSERT_EQ(location.size(), 403u);
     EXPECT_EQ(location[0], 1);
-    EXPECT_EQ(Widen(std::string(location.begin() + 2, location.begin() + 2 + location[1])), folder_);
+    EXPECT_EQ(W(std::string(location.begin() + 2, location.begin() + 2 + location[1])), folder_);
     EXPECT_EQ(FileBytes(Admini(L"dane_kop_1.dat")), EncodeSettings(DefaultSettings()));
     EXPECT_EQ(FileBytes(Admini(L"dane_kop_log_1.dat")), Bytes(243, 0));
     EXPECT_EQ(FileBytes(Admini(L"dane_kop_ori_1.dat")), Bytes(3, 0));
@@ -123,18 +126,21 @@ TEST_F(TrombelaWindow, FirstStartCreatesTheFilesAndShowsTheDefaults) {
 
     const char* left[] = {"50", "100", "150", "200"};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.l[k].Text(), left[k]);
-        EXPECT_EQ(f.g[k].Text(), left[k]);
+        EXPECT_EQ(f.l[k].Text(), W(left[k]));
+        EXPECT_EQ(f.g[k].Text(), W(left[k]));
         EXPECT_EQ(f.RadioButtons[k].Checked(), k == 0);
     }
-    EXPECT_EQ(f.od.Text(), "5");
-    EXPECT_EQ(f.l_n.Text(), "5");
-    EXPECT_EQ(f.g_n.Text(), "5");
+    EXPECT_EQ(f.od.Text(), L"5");
+    EXPECT_EQ(f.l_n.Text(), L"5");
+    EXPECT_EQ(f.g_n.Text(), L"5");
     EXPECT_FALSE(f.poziomo.Checked());
     EXPECT_FALSE(f.logo.Checked());
     EXPECT_FALSE(f.logo.Enabled());
-    EXPECT_EQ(f.Label7.Text(), "Rozmiar 50X50");
-    EXPECT_EQ(Caption(), "Trombela kopert - profil domy\x9Clny");
+    EXPECT_EQ(f.Label7.Text(), L"Rozmiar 50X50");
+    EXPECT_EQ(Caption(), W("Trombela kopert - profil domy\x9Clny"));
+    EXPECT_EQ(f.ComboBox1.Selected(), 0);  // the printer's own paper
+    // The named size is not stored until settings are saved.
+    EXPECT_EQ(GetFileAttributesW(Admini(L"dane_kop_roz_1.dat").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(f.Panel3.Visible());
     // No system menu, hence no close box.
     EXPECT_EQ(GetWindowLongW(f.hwnd(), GWL_STYLE) & WS_SYSMENU, 0);
@@ -154,21 +160,21 @@ TEST_F(TrombelaWindow, ExistingFilesAreReadNotReplaced) {
     const Bytes form = EncodeAddressForm("Pani");
     WriteBytes(Admini(L"dane_kop_for.dat"), Str(form));
     Tkoperta_f& f = Start();
-    EXPECT_EQ(f.n[1].Text(), "ul. \xA3\xB9kowa 1");
-    EXPECT_EQ(W(f.n[1].Text().c_str()), L"ul. \x0141\x0105kowa 1");  // Łąkowa, as the window shows it
+    EXPECT_EQ(f.n[1].Text(), L"ul. \x0141\x0105kowa 1");  // Łąkowa, as the window shows it
     EXPECT_TRUE(f.RadioButtons[2].Checked());
-    EXPECT_EQ(f.Label7.Text(), "Rozmiar 33X150");
+    EXPECT_EQ(f.Label7.Text(), L"Rozmiar 33X150");
     EXPECT_TRUE(f.poziomo.Checked());
-    EXPECT_TRUE(f.logo.Checked());  // the mark stays; only the box is disabled
+    // Without a picture the box is disabled, and a disabled box is not ticked.
+    EXPECT_FALSE(f.logo.Checked());
     EXPECT_FALSE(f.logo.Enabled());
-    EXPECT_EQ(f.o[0].Text(), "Pani");
+    EXPECT_EQ(f.o[0].Text(), L"Pani");
     EXPECT_EQ(FileBytes(Admini(L"dane_kop_1.dat")), EncodeSettings(s));
 }
 
 TEST_F(TrombelaWindow, SaveDefaultsCutsTextsToTheirCapacity) {
     Tkoperta_f& f = Start();
-    f.n[0].SetText(std::string(100, 'a'));
-    f.od.SetText("12345678");
+    f.n[0].SetText(std::wstring(100, L'a'));
+    f.od.SetText(L"12345678");
     Click(ids::kRadioButton4);
     f.poziomo.SetChecked(true);
     Click(ids::kSpeedButton2);
@@ -179,25 +185,26 @@ TEST_F(TrombelaWindow, SaveDefaultsCutsTextsToTheirCapacity) {
     EXPECT_EQ(settings[372], 5);
     EXPECT_EQ(std::string(settings.begin() + 373, settings.begin() + 378), "12345");
     EXPECT_EQ(FileBytes(Admini(L"dane_kop_ori_1.dat")), (Bytes{4, 0, 1}));
-    EXPECT_EQ(Caption(), "Trombela kopert - profil domy\x9Clny");
+    EXPECT_EQ(FileBytes(Admini(L"dane_kop_roz_1.dat")), (Bytes{'T', 'K', 'O', 'P', 1, 0, 0, 0}));
+    EXPECT_EQ(Caption(), W("Trombela kopert - profil domy\x9Clny"));
 }
 
 TEST_F(TrombelaWindow, SaveChangeAndReadDefaultsRoundTrips) {
     Tkoperta_f& f = Start();
-    f.n[0].SetText("Firma \xAF\xF3\xB3w");  // Żółw
-    f.l[1].SetText("77");
-    f.g[1].SetText("88");
-    f.l_log.SetText("10");
+    f.n[0].SetText(W("Firma \xAF\xF3\xB3w"));  // Żółw
+    f.l[1].SetText(L"77");
+    f.g[1].SetText(L"88");
+    f.l_log.SetText(L"10");
     Click(ids::kRadioButton2);
-    EXPECT_EQ(f.Label7.Text(), "Rozmiar 77X88");
+    EXPECT_EQ(f.Label7.Text(), L"Rozmiar 77X88");
     f.poziomo.SetChecked(true);
-    f.o[0].SetText("Pan");
+    f.o[0].SetText(L"Pan");
     Click(ids::kSpeedButton2);
 
-    f.n[0].SetText("inny");
-    f.l[1].SetText("1");
-    f.l_log.SetText("");
-    f.o[0].SetText("Pani");
+    f.n[0].SetText(L"inny");
+    f.l[1].SetText(L"1");
+    f.l_log.SetText(L"");
+    f.o[0].SetText(L"Pani");
     Click(ids::kRadioButton3);
     f.poziomo.SetChecked(false);
 
@@ -205,18 +212,18 @@ TEST_F(TrombelaWindow, SaveChangeAndReadDefaultsRoundTrips) {
     std::wstring seen;
     ClickAnswering(ids::kSpeedButton12, Box(L"Pytanie", IDNO), &seen);
     EXPECT_EQ(seen, L"Wczyta\x0107 ustawienia domy\x015Blne ?");
-    EXPECT_EQ(f.n[0].Text(), "inny");
+    EXPECT_EQ(f.n[0].Text(), L"inny");
     EXPECT_TRUE(f.RadioButtons[2].Checked());
 
     ClickAnswering(ids::kSpeedButton12, Box(L"Pytanie", IDYES));
-    EXPECT_EQ(f.n[0].Text(), "Firma \xAF\xF3\xB3w");
-    EXPECT_EQ(f.l[1].Text(), "77");
-    EXPECT_EQ(f.l_log.Text(), "10");
+    EXPECT_EQ(f.n[0].Text(), W("Firma \xAF\xF3\xB3w"));
+    EXPECT_EQ(f.l[1].Text(), L"77");
+    EXPECT_EQ(f.l_log.Text(), L"10");
     EXPECT_TRUE(f.RadioButtons[1].Checked());
-    EXPECT_EQ(f.Label7.Text(), "Rozmiar 77X88");
+    EXPECT_EQ(f.Label7.Text(), L"Rozmiar 77X88");
     EXPECT_TRUE(f.poziomo.Checked());
-    EXPECT_EQ(f.o[0].Text(), "Pani");  // the form of address is not read again
-    EXPECT_EQ(Caption(), "Trombela kopert - profil domy\x9Clny");
+    EXPECT_EQ(f.o[0].Text(), L"Pani");  // the form of address is not read again
+    EXPECT_EQ(Caption(), W("Trombela kopert - profil domy\x9Clny"));
 }
 
 TEST_F(TrombelaWindow, ProfileWrittenAndReadBackRestoresEveryField) {
@@ -224,17 +231,17 @@ TEST_F(TrombelaWindow, ProfileWrittenAndReadBackRestoresEveryField) {
     const std::wstring picture = folder_ + L"\\logo.bmp";
     WriteBytes(picture, TinyBitmap());
     Tkoperta_f& f = Start();
-    for (int i = 0; i < 4; ++i) f.n[i].SetText("nadawca " + std::to_string(i));
+    for (int i = 0; i < 4; ++i) f.n[i].SetText(L"nadawca " + std::to_wstring(i));
     for (int k = 0; k < 4; ++k) {
-        f.l[k].SetText(std::to_string(11 + k));
-        f.g[k].SetText(std::to_string(21 + k));
+        f.l[k].SetText(std::to_wstring(11 + k));
+        f.g[k].SetText(std::to_wstring(21 + k));
     }
-    f.od.SetText("7");
-    f.l_n.SetText("8");
-    f.g_n.SetText("9");
-    f.nazwa.SetText(Narrow(picture));
-    f.l_log.SetText("30");
-    f.g_log.SetText("40");
+    f.od.SetText(L"7");
+    f.l_n.SetText(L"8");
+    f.g_n.SetText(L"9");
+    f.nazwa.SetText(picture);
+    f.l_log.SetText(L"30");
+    f.g_log.SetText(L"40");
     Click(ids::kRadioButton3);
     f.logo.SetChecked(true);
     f.poziomo.SetChecked(true);
@@ -245,31 +252,31 @@ TEST_F(TrombelaWindow, ProfileWrittenAndReadBackRestoresEveryField) {
     // Everything the profile holds is changed, then read back.
     for (Edit* e : {&f.n[0], &f.n[1], &f.n[2], &f.n[3], &f.l[0], &f.l[1], &f.l[2], &f.l[3], &f.g[0], &f.g[1],
                     &f.g[2], &f.g[3], &f.od, &f.l_n, &f.g_n, &f.nazwa, &f.l_log, &f.g_log})
-        e->SetText("x");
+        e->SetText(L"x");
     Click(ids::kRadioButton1);
     f.logo.SetChecked(false);
     f.poziomo.SetChecked(false);
     f.logo.SetEnabled(false);
     ClickAnswering(ids::kSpeedButton10, File(profile));
 
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.n[i].Text(), "nadawca " + std::to_string(i));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.n[i].Text(), L"nadawca " + std::to_wstring(i));
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.l[k].Text(), std::to_string(11 + k));
-        EXPECT_EQ(f.g[k].Text(), std::to_string(21 + k));
+        EXPECT_EQ(f.l[k].Text(), std::to_wstring(11 + k));
+        EXPECT_EQ(f.g[k].Text(), std::to_wstring(21 + k));
     }
-    EXPECT_EQ(f.od.Text(), "7");
-    EXPECT_EQ(f.l_n.Text(), "8");
-    EXPECT_EQ(f.g_n.Text(), "9");
-    EXPECT_EQ(f.nazwa.Text(), Narrow(picture));
-    EXPECT_EQ(f.l_log.Text(), "30");
-    EXPECT_EQ(f.g_log.Text(), "40");
+    EXPECT_EQ(f.od.Text(), L"7");
+    EXPECT_EQ(f.l_n.Text(), L"8");
+    EXPECT_EQ(f.g_n.Text(), L"9");
+    EXPECT_EQ(f.nazwa.Text(), picture);
+    EXPECT_EQ(f.l_log.Text(), L"30");
+    EXPECT_EQ(f.g_log.Text(), L"40");
     EXPECT_TRUE(f.RadioButtons[2].Checked());
-    EXPECT_EQ(f.Label7.Text(), "Rozmiar 13X23");
+    EXPECT_EQ(f.Label7.Text(), L"Rozmiar 13X23");
     EXPECT_TRUE(f.logo.Checked());
     EXPECT_TRUE(f.logo.Enabled());
     EXPECT_TRUE(f.poziomo.Checked());
     EXPECT_FALSE(f.Image3.picture().Empty());
-    EXPECT_EQ(Caption(), "Trombela kopert " + Narrow(profile));
+    EXPECT_EQ(Caption(), L"Trombela kopert " + profile);
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
     EXPECT_EQ(std::wstring(current), folder_);
@@ -278,14 +285,14 @@ TEST_F(TrombelaWindow, ProfileWrittenAndReadBackRestoresEveryField) {
 TEST_F(TrombelaWindow, DetachingTheLogoEmptiesThePathAndDisablesTheBox) {
     const std::wstring picture = folder_ + L"\\logo.bmp";
     WriteBytes(picture, TinyBitmap());
-    const Bytes logo = EncodeLogo({Narrow(picture), "1", "2"});
+    const Bytes logo = EncodeLogo({A(picture), "1", "2"});
     WriteBytes(Admini(L"dane_kop_log_1.dat"), Str(logo));
     Tkoperta_f& f = Start();
     EXPECT_TRUE(f.logo.Enabled());
     EXPECT_FALSE(f.Image2.picture().Empty());
     f.logo.SetChecked(true);
     Click(ids::kSpeedButton7);
-    EXPECT_EQ(f.nazwa.Text(), "");
+    EXPECT_EQ(f.nazwa.Text(), L"");
     EXPECT_FALSE(f.logo.Enabled());
     EXPECT_FALSE(f.logo.Checked());
     EXPECT_TRUE(f.Image3.picture().Empty());
@@ -294,10 +301,10 @@ TEST_F(TrombelaWindow, DetachingTheLogoEmptiesThePathAndDisablesTheBox) {
 TEST_F(TrombelaWindow, LocationFileRedirectsTheDataFolder) {
     const std::wstring shared = MakeTempFolder(L"shared");
     CreateDirectoryW((shared + L"\\ADMINI").c_str(), nullptr);
-    LocationRecord location{1, Narrow(shared), ""};
+    LocationRecord location{1, A(shared), ""};
     WriteBytes(folder_ + L"\\Admini\\siec.dat", Str(EncodeLocation(location)));
     Tkoperta_f& f = Start();
-    EXPECT_EQ(f.DataFolder(), Narrow(shared));
+    EXPECT_EQ(f.DataFolder(), shared);
     EXPECT_EQ(FileBytes(shared + L"\\ADMINI\\dane_kop_1.dat").size(), 480u);
     EXPECT_EQ(GetFileAttributesW(Admini(L"dane_kop_1.dat").c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -308,10 +315,10 @@ TEST_F(TrombelaWindow, KindTwoWithAnEmptySecondFolderUsesTheDriveRoot) {
     const std::wstring root_admini = std::wstring(drive_root) + L"ADMINI";
     const bool made = CreateDirectoryW(root_admini.c_str(), nullptr) != FALSE;
     ASSERT_TRUE(made || GetLastError() == ERROR_ALREADY_EXISTS);
-    LocationRecord location{2, Narrow(folder_), ""};
+    LocationRecord location{2, A(folder_), ""};
     WriteBytes(folder_ + L"\\Admini\\siec.dat", Str(EncodeLocation(location)));
     Tkoperta_f& f = Start();
-    EXPECT_EQ(f.DataFolder(), "");
+    EXPECT_EQ(f.DataFolder(), L"");
     EXPECT_EQ(FileBytes(root_admini + L"\\dane_kop_ori_1.dat").size(), 3u);
     form_.reset();
     if (made) {
@@ -326,7 +333,7 @@ TEST_F(TrombelaWindow, AttachLogoLoadsThePicture) {
     WriteBytes(picture, TinyBitmap());
     Tkoperta_f& f = Start();
     ClickAnswering(ids::kSpeedButton6, File(picture));
-    EXPECT_EQ(f.nazwa.Text(), Narrow(picture));
+    EXPECT_EQ(f.nazwa.Text(), picture);
     EXPECT_TRUE(f.logo.Enabled());
     const SIZE px = f.Image3.picture().PixelSize();
     EXPECT_EQ(px.cx, 2);
@@ -339,7 +346,7 @@ TEST_F(TrombelaWindow, MissingAdminiFolderShowsTheErrorAndTheWindowSurvives) {
     Tkoperta_f& f = Start();
     ASSERT_TRUE(answerer.Finish());
     EXPECT_NE(answerer.seen_text().find(W("B\xB3\xB9" "d wej\x9C" "cia/wyj\x9C" "cia 3")), std::wstring::npos)
-        << Narrow(answerer.seen_text());
+        << A(answerer.seen_text());
     EXPECT_TRUE(IsWindow(f.hwnd()));
     EXPECT_TRUE(IsWindowVisible(f.hwnd()));
     // Saving fails the same way and creates nothing.
@@ -359,16 +366,16 @@ TEST_F(TrombelaWindow, HelpPanelShowsAndHides) {
     EXPECT_EQ(r.top, 62);
     EXPECT_EQ(r.right - r.left, 636);
     EXPECT_EQ(r.bottom - r.top, 390);
-    const std::string help = f.Memo1.Text();
-    EXPECT_EQ(help.rfind("1.Okre\x9Cl po\xB3o\xBF" "enie", 0), 0u);
-    EXPECT_NE(help.find("\r\n\r\nPami\xEAtaj! Dla r\xF3\xBFnych czcionek"), std::string::npos);
+    const std::wstring help = f.Memo1.Text();
+    EXPECT_EQ(help.rfind(W("1.Okre\x9Cl po\xB3o\xBF" "enie"), 0), 0u);
+    EXPECT_NE(help.find(W("\r\n\r\nPami\xEAtaj! Dla r\xF3\xBFnych czcionek")), std::wstring::npos);
     Click(ids::kSpeedButton8);
     EXPECT_FALSE(f.Panel3.Visible());
 }
 
 TEST_F(TrombelaWindow, ExitAsksThenStoresTheFormOfAddress) {
     Tkoperta_f& f = Start();
-    f.o[0].SetText("Szanowny Pan Dyrektor Generalny");
+    f.o[0].SetText(L"Szanowny Pan Dyrektor Generalny");
     ClickAnswering(ids::kSpeedButton1, Box(L"Pytanie", IDNO));
     EXPECT_TRUE(IsWindow(f.hwnd()));
     EXPECT_EQ(FileBytes(Admini(L"dane_kop_for.dat")), Bytes(21, 0));
@@ -382,7 +389,7 @@ TEST_F(TrombelaWindow, ClockShowsTheLongTimeFormat) {
     Tkoperta_f& f = Start();
     wchar_t now[80];
     GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, now, 80);
-    const std::wstring shown = Widen(f.Label5.Text());
+    const std::wstring shown = f.Label5.Text();
     EXPECT_NE(shown, L"00:00:00");
     EXPECT_EQ(shown.size(), std::wstring(now).size());
 }
@@ -397,9 +404,9 @@ namespace {
 // under the build's artifacts folder (as BMP; the test command converts them).
 TEST_F(TrombelaWindow, ScreenshotsOfTheMainWindowAndTheHelpPanel) {
     Tkoperta_f& f = Start();
-    f.n[0].SetText("Przedsi\xEA" "biorstwo \xAF\xF3\xB3w Sp. z o.o.");
-    f.o[0].SetText("Pan");
-    f.o[1].SetText("Grzegorz Brz\xEA" "czyszczykiewicz");
+    f.n[0].SetText(W("Przedsi\xEA" "biorstwo \xAF\xF3\xB3w Sp. z o.o."));
+    f.o[0].SetText(L"Pan");
+    f.o[1].SetText(W("Grzegorz Brz\xEA" "czyszczykiewicz"));
     SetForegroundWindow(f.hwnd());
     Pump();
     const std::string artifacts = std::string(QX_BINARY_DIR) + "/artifacts";

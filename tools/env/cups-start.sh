@@ -53,6 +53,32 @@ if ! lpstat -p PDF600 >/dev/null 2>&1; then
 fi
 cupsenable PDF600 2>/dev/null || true
 cupsaccept PDF600 2>/dev/null || true
+# A queue whose printer description offers every envelope the envelope
+# program names (the stock description lacks C6 and the B4 envelope), so
+# each named size can be checked on paper of exactly that size.
+if ! lpstat -p KOPERTY >/dev/null 2>&1; then
+    ppdenv="$(mktemp /tmp/cups-pdf-env.XXXXXX.ppd)"
+    sed -e '/^\*PageSize EnvDL\//a *PageSize EnvC6/Envelope C6: "<</PageSize[323 459]/ImagingBBox null>>setpagedevice"' \
+        -e '/^\*PageSize EnvDL\//a *PageSize EnvISOB4/Envelope B4: "<</PageSize[709 1001]/ImagingBBox null>>setpagedevice"' \
+        -e '/^\*PageRegion EnvDL\//a *PageRegion EnvC6/Envelope C6: "<</PageSize[323 459]/ImagingBBox null>>setpagedevice"' \
+        -e '/^\*PageRegion EnvDL\//a *PageRegion EnvISOB4/Envelope B4: "<</PageSize[709 1001]/ImagingBBox null>>setpagedevice"' \
+        -e '/^\*ImageableArea EnvDL\//a *ImageableArea EnvC6/Envelope C6: "0 0 323 459"' \
+        -e '/^\*ImageableArea EnvDL\//a *ImageableArea EnvISOB4/Envelope B4: "0 0 709 1001"' \
+        -e '/^\*PaperDimension EnvDL\//a *PaperDimension EnvC6/Envelope C6: "323 459"' \
+        -e '/^\*PaperDimension EnvDL\//a *PaperDimension EnvISOB4/Envelope B4: "709 1001"' \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd > "$ppdenv"
+    lpadmin -p KOPERTY -v cups-pdf:/ -P "$ppdenv" -E
+    rm -f "$ppdenv"
+fi
+cupsenable KOPERTY 2>/dev/null || true
+cupsaccept KOPERTY 2>/dev/null || true
+# A queue that refuses every job, so a program's handling of a spooler that
+# does not take the job can be checked without touching the queues above.
+if ! lpstat -p REJECT >/dev/null 2>&1; then
+    lpadmin -p REJECT -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E
+fi
+cupsenable REJECT 2>/dev/null || true
+cupsreject REJECT 2>/dev/null || true
 # Where cups-pdf drops the files: $HOME/PDF of the submitting user.
 out="$(grep -E '^Out ' /etc/cups/cups-pdf.conf 2>/dev/null | awk '{print $2}')"
-echo "cups-start: queues PDF (default, 300 dpi) and PDF600 ready (output ${out:-\${HOME\}/PDF})"
+echo "cups-start: queues PDF (default, 300 dpi), PDF600, KOPERTY (every envelope) and REJECT (refuses jobs) ready (output ${out:-\${HOME\}/PDF})"

@@ -26,6 +26,11 @@ command -v file >/dev/null || need+=(file)
 # The native package builder writes cabinets with libgcab.
 command -v pkg-config >/dev/null || need+=(pkg-config)
 pkg-config --exists libgcab-1.0 2>/dev/null || need+=(libgcab-dev)
+# pdfinfo, pdftotext and pdftoppm read what the envelope tests print; the
+# tests read Poppler's output, so another program of the same name will not do.
+pdfinfo -v 2>&1 | grep -qi poppler || need+=(poppler-utils)
+# ps2pdf turns a job printed to a file back into a page the tests can read.
+command -v ps2pdf >/dev/null || need+=(ghostscript)
 if [ ${#need[@]} -eq 0 ]; then exit 0; fi
 echo "installing: ${need[*]}" >&2
 if [ "$(id -u)" != 0 ]; then echo "run as root to install: ${need[*]}" >&2; exit 1; fi

@@ -137,9 +137,15 @@ void DialogAnswerer::Run(DWORD pid, Action action, DWORD timeout_ms) {
         },
         timeout_ms);
     if (!dialog) return;
+    found_ = true;
     // Let the dialog finish initialising before it is answered.
     Sleep(300);
     seen_text_ = DialogText(dialog);
+    for (int id : action.check) {
+        HWND box = FindDialogChild(dialog, id);
+        SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+    }
     if (action.kind == kFileDialog) {
         for (int id : {kFileNameCombo, kFileNameEdit})
             if (HWND box = FindDialogChild(dialog, id))
@@ -151,11 +157,20 @@ void DialogAnswerer::Run(DWORD pid, Action action, DWORD timeout_ms) {
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kPrinterCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(printers));
         Sleep(300);
     }
-    HWND button = GetDlgItem(dialog, action.button);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(action.button, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    int pressed = action.button;
+    HWND button = GetDlgItem(dialog, pressed);
+    if (!button) {
+        for (int other : {IDOK, IDCANCEL, IDNO}) {
+            if ((button = GetDlgItem(dialog, other))) {
+                pressed = other;
+                break;
+            }
+        }
+    }
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(pressed, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     // Answered once the dialog is gone.
     for (int i = 0; i < 200 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) Sleep(50);
-    answered_ = !IsWindow(dialog) || !IsWindowVisible(dialog);
+    answered_ = pressed == action.button && (!IsWindow(dialog) || !IsWindowVisible(dialog));
 }
 
 std::string UnixPath(const std::wstring& windows_path) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace trombela_test {
 
@@ -33,20 +34,26 @@ public:
         int button = IDOK;       // the button to press
         std::wstring file_name;  // file dialogs: typed into the name box
         std::wstring printer;    // print dialogs: the printer to choose, if any
+        std::vector<int> check;  // check boxes to tick before the button is pressed
     };
     DialogAnswerer(DWORD pid, Action action, DWORD timeout_ms = 30000);
     ~DialogAnswerer();
     DialogAnswerer(const DialogAnswerer&) = delete;
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
-    // Waits for the helper; true when a matching dialog was found and answered.
+    // Waits for the helper; true when a matching dialog was found and answered
+    // with the wanted button. A dialog without that button is still closed
+    // (with its OK, Cancel or No button), so a test of a missing question
+    // fails instead of hanging, but Finish() then says false.
     bool Finish();
+    bool found() const { return found_; }
     const std::wstring& seen_text() const { return seen_text_; }
 
 private:
     void Run(DWORD pid, Action action, DWORD timeout_ms);
     std::thread thread_;
     std::atomic<bool> answered_{false};
+    std::atomic<bool> found_{false};
     std::wstring seen_text_;
 };
 
