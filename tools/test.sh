@@ -37,6 +37,9 @@ else
     bench=build/win64
     cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DQX_MINGW_ARCH=x86_64 -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build/win64 -j2
+    # The 64-bit build of the same sources links the same libraries.
+    tools/check-imports.sh x86_64-w64-mingw32-objdump build/win64/setup/setup.exe build/win64/trombela/trombela.exe \
+        || imports_status=1
 fi
 if [ -x tools/env/cups-start.sh ]; then tools/env/cups-start.sh; fi
 bench_start_display
