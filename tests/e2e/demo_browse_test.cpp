@@ -2,11 +2,11 @@
 // chosen in the picker is what the destination page and the Ready summary
 // show (browse_test.cpp follows it on into the run).
 #include "support/demo_package.h"
+#include "support/engine_package.h"
 #include "support/package_fixture.h"
 #include "support/setup_run.h"
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 namespace qx::e2e {
 namespace {
@@ -37,17 +37,8 @@ void Forward(HWND page) {
     }
 }
 
-void RemoveTree(const std::string& path) {
-    SHFILEOPSTRUCTA op{};
-    std::string from = path + '\0';
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    SHFileOperationA(&op);
-}
-
 TEST(DemoPackage, ChangeOnTheDestinationPageSetsTheFolderOfTheReadySummary) {
-    RemoveTree("C:\\Qx Demo Browse");
+    RemoveFolderTree("C:\\Qx Demo Browse\\");
     const DemoBuild demo = BuildDemoPackage("browse");
     ASSERT_TRUE(demo.error.empty()) << demo.error;
 
@@ -112,7 +103,7 @@ TEST(DemoPackage, ChangeOnTheDestinationPageSetsTheFolderOfTheReadySummary) {
     ui::SaveWindowImage(page->hwnd, shots + "ready.bmp");
 
     run.Process().Kill();
-    RemoveTree("C:\\Qx Demo Browse");
+    RemoveFolderTree("C:\\Qx Demo Browse\\");
 }
 
 }  // namespace

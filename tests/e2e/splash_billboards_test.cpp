@@ -13,6 +13,7 @@
 #include "setup/resources/resource.h"
 #include "tests/support/gif_writer.h"
 #include "tests/win/support/mc_http_server.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,30 +38,6 @@ std::string SplashGif() {
     p.globalTable = {Rgb(kRed), Rgb(kGreen), Rgb(kBlue), Rgb(kYellow)};
     for (std::uint8_t i = 0; i < 4; ++i) p.frames.push_back(testgif::SolidFrame(0, 0, 90, 60, i, 50));
     return testgif::Encode(p);
-}
-
-std::string Bitmap(int width, int height, COLORREF colour) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER fh = {};
-    BITMAPINFOHEADER ih = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof ih;
-    fh.bfSize = fh.bfOffBits + row * height;
-    ih.biSize = sizeof ih;
-    ih.biWidth = width;
-    ih.biHeight = height;
-    ih.biPlanes = 1;
-    ih.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-    std::string line(row, '\0');
-    for (int x = 0; x < width; ++x) {
-        line[x * 3] = static_cast<char>(GetBValue(colour));
-        line[x * 3 + 1] = static_cast<char>(GetGValue(colour));
-        line[x * 3 + 2] = static_cast<char>(GetRValue(colour));
-    }
-    for (int y = 0; y < height; ++y) bytes += line;
-    return bytes;
 }
 
 // A package listing these pages (test layouts), with extra script sections
@@ -250,9 +227,9 @@ TEST(SplashAndBillboards, BillboardsChangeAtTheirSecondsDuringTheRun) {
     pkg.extraSections =
         "[BILLBOARDSQX]\r\nTOTAL=3\r\nB0=C:\\Art\\one.bmp\r\nC0=2\r\nD0=40\r\nE0=60\r\n"
         "B1=two.bmp\r\nC1=2\r\nD1=0\r\nE1=0\r\nB2=three.bmp\r\nC2=2\r\nD2=700\r\nE2=500\r\n";
-    pkg.files = {{"payload\\one.bmp", Bitmap(160, 100, kRed)},
-                 {"payload\\two.bmp", Bitmap(140, 90, kGreen)},
-                 {"payload\\three.bmp", Bitmap(120, 80, kBlue)}};
+    pkg.files = {{"payload\\one.bmp", testbmp::SolidBitmap(160, 100, kRed)},
+                 {"payload\\two.bmp", testbmp::SolidBitmap(140, 90, kGreen)},
+                 {"payload\\three.bmp", testbmp::SolidBitmap(120, 80, kBlue)}};
     const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     SetupRun run(built.folder);
@@ -324,7 +301,8 @@ TEST(SplashAndBillboards, ABillboardDueAfterTheRunKeepsThePreviousPicture) {
     pkg.payload = {{"F0_app.exe", "app"}};
     pkg.extraSections = "[BILLBOARDSQX]\r\nTOTAL=2\r\nB0=one.bmp\r\nC0=4\r\nD0=40\r\nE0=60\r\n"
                         "B1=two.bmp\r\nC1=2\r\nD1=300\r\nE1=200\r\n";
-    pkg.files = {{"payload\\one.bmp", Bitmap(160, 100, kRed)}, {"payload\\two.bmp", Bitmap(140, 90, kGreen)}};
+    pkg.files = {{"payload\\one.bmp", testbmp::SolidBitmap(160, 100, kRed)},
+                 {"payload\\two.bmp", testbmp::SolidBitmap(140, 90, kGreen)}};
     const BuiltPackage built = BuildEnginePackage(pkg);
     CleanUp(built);
     SetupRun run(built.folder);

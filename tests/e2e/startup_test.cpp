@@ -8,6 +8,7 @@
 #include "setup/controller/background_colors.h"
 #include "setup/controller/exit_codes.h"
 #include "setup/payload/rijndael_file.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -195,31 +196,6 @@ TEST(Startup, PaintsTheBackgroundMaximisedWithGradientAndTexts) {
     EXPECT_EQ(whiteIn(w - 99, h - 49, w, h), 0);
 }
 
-// A solid 24-bit picture, as a package author's BMP file.
-std::string SolidBitmap(int width, int height, COLORREF colour) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER fh = {};
-    BITMAPINFOHEADER ih = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof ih;
-    fh.bfSize = fh.bfOffBits + row * height;
-    ih.biSize = sizeof ih;
-    ih.biWidth = width;
-    ih.biHeight = height;
-    ih.biPlanes = 1;
-    ih.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-    std::string line(row, '\0');
-    for (int x = 0; x < width; ++x) {
-        line[x * 3] = static_cast<char>(GetBValue(colour));
-        line[x * 3 + 1] = static_cast<char>(GetGValue(colour));
-        line[x * 3 + 2] = static_cast<char>(GetRValue(colour));
-    }
-    for (int y = 0; y < height; ++y) bytes += line;
-    return bytes;
-}
-
 TEST(Startup, DrawsTheBackgroundPictureFromTheWorkFolder) {
     std::string inf = MinimalSetupInf("[BACKGROUND]\r\n0=1\r\n1=Title\r\n2=Footer\r\n3=Navy@0x00,0x00,0x80\r\n"
                                       "4=Navy@0x00,0x00,0x80\r\n5=C:\\Authoring\\Art\\backdrop.bmp\r\n");
@@ -240,7 +216,7 @@ TEST(Startup, DrawsTheBackgroundPictureFromTheWorkFolder) {
         std::snprintf(name, sizeof name, "qx%02d%02d%02d", t / 3600, t / 60 % 60, t % 60);
         std::string folder = std::string(temp) + name;
         if (CreateDirectoryA(folder.c_str(), nullptr)) prepared.push_back(folder);
-        WriteFileBytes(folder + "\\backdrop.bmp", SolidBitmap(40, 30, red));
+        WriteFileBytes(folder + "\\backdrop.bmp", testbmp::SolidBitmap(40, 30, red));
     }
     {
         SetupRun run(package);

@@ -10,6 +10,7 @@
 #include "support/page_test_host.h"
 #include "tests/support/gif_writer.h"
 #include "tools/ui_driver/ui_driver.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +27,6 @@ constexpr COLORREF kRed = RGB(200, 30, 30), kGreen = RGB(30, 180, 60), kBlue = R
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-std::string Bitmap(int width, int height, COLORREF colour) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER fh = {};
-    BITMAPINFOHEADER ih = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof ih;
-    fh.bfSize = fh.bfOffBits + row * height;
-    ih.biSize = sizeof ih;
-    ih.biWidth = width;
-    ih.biHeight = height;
-    ih.biPlanes = 1;
-    ih.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-    std::string line(row, '\0');
-    for (int x = 0; x < width; ++x) {
-        line[x * 3] = static_cast<char>(GetBValue(colour));
-        line[x * 3 + 1] = static_cast<char>(GetGValue(colour));
-        line[x * 3 + 2] = static_cast<char>(GetRValue(colour));
-    }
-    for (int y = 0; y < height; ++y) bytes += line;
-    return bytes;
 }
 
 // The billboard window of this process, shown or not. Found without sending
@@ -171,10 +148,11 @@ protected:
 };
 
 TEST_F(BillboardTest, PicturesChangeAtTheirSecondsWhileTheUiThreadWaitsForARun) {
-    WriteBytes(temp_ + "qxTEST01\\first.bmp", Bitmap(120, 80, kRed));
-    WriteBytes(folder_ + "DiskImage1\\first.bmp", Bitmap(120, 80, kYellow));  // the work folder's copy wins
-    WriteBytes(folder_ + "DiskImage1\\second.bmp", Bitmap(100, 60, kGreen));
-    WriteBytes(folder_ + "DiskImage2\\fourth.bmp", Bitmap(90, 70, kBlue));
+    WriteBytes(temp_ + "qxTEST01\\first.bmp", testbmp::SolidBitmap(120, 80, kRed));
+    // The work folder's copy wins.
+    WriteBytes(folder_ + "DiskImage1\\first.bmp", testbmp::SolidBitmap(120, 80, kYellow));
+    WriteBytes(folder_ + "DiskImage1\\second.bmp", testbmp::SolidBitmap(100, 60, kGreen));
+    WriteBytes(folder_ + "DiskImage2\\fourth.bmp", testbmp::SolidBitmap(90, 70, kBlue));
     BillboardPlaces places = Places(
         "[BILLBOARDSQX]\nTOTAL=4\n"
         "B0=first.bmp\nC0=1\nD0=0\nE0=30\n"
@@ -225,8 +203,8 @@ TEST_F(BillboardTest, PicturesChangeAtTheirSecondsWhileTheUiThreadWaitsForARun) 
 }
 
 TEST_F(BillboardTest, AUiThreadThatDoesNotPumpDoesNotHoldTheShow) {
-    WriteBytes(folder_ + "DiskImage1\\a.bmp", Bitmap(80, 50, kRed));
-    WriteBytes(folder_ + "DiskImage1\\b.bmp", Bitmap(80, 50, kBlue));
+    WriteBytes(folder_ + "DiskImage1\\a.bmp", testbmp::SolidBitmap(80, 50, kRed));
+    WriteBytes(folder_ + "DiskImage1\\b.bmp", testbmp::SolidBitmap(80, 50, kBlue));
     const DWORD start = GetTickCount();
     ASSERT_TRUE(CBillBoardTH::Start(Places("[BILLBOARDSQX]\nTOTAL=2\nB0=a.bmp\nC0=1\nB1=b.bmp\nC1=1\n")));
     Observer observer(start, 2600, {});

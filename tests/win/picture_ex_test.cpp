@@ -6,6 +6,7 @@
 #include "support/page_test_host.h"
 #include "tests/support/gif_writer.h"
 #include "tools/ui_driver/ui_driver.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -143,33 +144,8 @@ TEST_F(PictureHost, SingleFrameGifIsStillWithoutAThread) {
     EXPECT_EQ(Centre(), kRed);
 }
 
-// A 24-bit bitmap file of one colour.
-std::string Bitmap(int width, int height, COLORREF colour) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER fh = {};
-    BITMAPINFOHEADER ih = {};
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof fh + sizeof ih;
-    fh.bfSize = fh.bfOffBits + row * height;
-    ih.biSize = sizeof ih;
-    ih.biWidth = width;
-    ih.biHeight = height;
-    ih.biPlanes = 1;
-    ih.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-    bytes.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-    std::string line(row, '\0');
-    for (int x = 0; x < width; ++x) {
-        line[x * 3] = static_cast<char>(GetBValue(colour));
-        line[x * 3 + 1] = static_cast<char>(GetGValue(colour));
-        line[x * 3 + 2] = static_cast<char>(GetRValue(colour));
-    }
-    for (int y = 0; y < height; ++y) bytes += line;
-    return bytes;
-}
-
 TEST_F(PictureHost, BitmapGoesThroughTheSystemLoaderAtItsPixelSize) {
-    ASSERT_TRUE(LoadBytes(Bitmap(30, 20, kGreen)));
+    ASSERT_TRUE(LoadBytes(testbmp::SolidBitmap(30, 20, kGreen)));
     EXPECT_FALSE(picture_.IsGif());
     EXPECT_EQ(picture_.GetSize().cx, 30);
     EXPECT_EQ(picture_.GetSize().cy, 20);
