@@ -88,7 +88,7 @@ PlainPackage ModulePackage(std::string inf, const std::vector<std::string>& page
     all.push_back("3rdparty.lcd");
     all.push_back("complete.lcd");
     for (const auto& page : all) {
-        std::vector<ControlSpec> controls = WizardButtons();
+        std::vector<ControlLine> controls = WizardButtons();
         if (page == "complete.lcd") controls.push_back({"IDC_FINISH", "BUTTON", 20, 170, 75, 23, "Finish"});
         plain.files["theme\\" + page] = LayoutText(page.substr(0, page.size() - 4), controls);
     }

@@ -22,13 +22,13 @@ std::string BrowsePackage(const std::string& name) {
     inf.replace(inf.find("TOTAL1=0"), 8,
                 "TOTAL1=4\r\nW0=destination.lcd\r\nW1=ready.lcd\r\nW2=progress.lcd\r\nW3=complete.lcd");
     PlainPackage plain{inf, MinimalDataInf(), {}};
-    std::vector<ControlSpec> destination = WizardButtons();
+    std::vector<ControlLine> destination = WizardButtons();
     destination.push_back({"IDC_INSTALLDIR", "TEXT", 20, 40, 360, 18, ""});
     destination.push_back({"IDC_BROWSE", "BUTTON", 300, 70, 75, 23, "Browse..."});
-    std::vector<ControlSpec> ready = WizardButtons();
+    std::vector<ControlLine> ready = WizardButtons();
     ready.push_back({"IDC_SETTINGS", "TEXTBOX", 20, 40, 360, 90, ""});
     ready.push_back({"IDC_FOLDERTOKEN", "TEXT", 20, 140, 360, 18, "<InstallDir>"});
-    std::vector<ControlSpec> complete = {{"IDC_FINISH", "BUTTON", 210, 170, 75, 23, "Finish"},
+    std::vector<ControlLine> complete = {{"IDC_FINISH", "BUTTON", 210, 170, 75, 23, "Finish"},
                                          {"IDC_FOLDERTOKEN", "TEXT", 20, 140, 360, 18, "<InstallDir>"}};
     plain.files["theme\\destination.lcd"] = LayoutText("destination", destination);
     plain.files["theme\\ready.lcd"] = LayoutText("ready", ready);

@@ -21,7 +21,7 @@ namespace {
 using std::chrono::milliseconds;
 constexpr milliseconds kBound{30000};
 
-std::vector<ControlSpec> CompleteControls() {
+std::vector<ControlLine> CompleteControls() {
     return {{"IDC_LAUNCHFILE", "CHECKBOX", 20, 60, 250, 18, "Launch the program"},
             {"IDC_LAUNCHREADME", "CHECKBOX", 20, 90, 250, 18, "Show the read-me"},
             {"IDC_INSTALLSTATUS", "TEXT", 20, 120, 300, 18, "All done."},

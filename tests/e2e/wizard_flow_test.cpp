@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetupTypes,
                          [](const auto& info) { return std::string(info.param.radio); });
 
 TEST(WizardFlow, BackOnTheFirstPageShowsItAgain) {
-    std::vector<ControlSpec> first = WizardButtons();
+    std::vector<ControlLine> first = WizardButtons();
     // Code 2 from any control means Back; the first page's own Back is disabled.
     first.push_back({"IDC_PREVIOUS", "BUTTON", 20, 170, 75, 23, "Previous", "[Do Nothing]", "", "2-Back"});
     std::string package = FlowPackage("firstback", {"welcome.lcd", "ready.lcd"},
@@ -183,7 +183,7 @@ TEST(WizardFlow, CancelConfirmedEndsTheProcessAtOnce) {
 }
 
 TEST(WizardFlow, RunAppButtonStartsTheProgramAndStays) {
-    std::vector<ControlSpec> controls = WizardButtons();
+    std::vector<ControlLine> controls = WizardButtons();
     controls[1].clickAction = "3 - Run App";
     controls[1].actionArgument = "<CurrentDirectory>touch_marker.exe";
     std::string inf = MinimalSetupInf();
@@ -205,7 +205,7 @@ TEST(WizardFlow, RunAppButtonStartsTheProgramAndStays) {
 
 TEST(WizardFlow, ControlsBeyondIdentifier3030SendNoCommands) {
     // 32 controls: INFO key 0 is created last and gets 3031, key 1 gets 3030.
-    std::vector<ControlSpec> controls = {{"IDC_NEXT", "BUTTON", 20, 170, 75, 23, "Far Next"},
+    std::vector<ControlLine> controls = {{"IDC_NEXT", "BUTTON", 20, 170, 75, 23, "Far Next"},
                                          {"IDC_NEXT", "BUTTON", 110, 170, 75, 23, "Near Next"},
                                          {"IDC_PAGENAME", "TEXT", 10, 10, 300, 20, "page:welcome"}};
     // Fillers of three kinds, so no kind runs past its 15 objects.

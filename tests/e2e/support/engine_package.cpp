@@ -25,7 +25,7 @@ std::string MachineValue(const char* key, const char* name) {
 
 std::string Layout(const std::string& page) {
     const std::string stem = page.substr(0, page.size() - 4);
-    std::vector<ControlSpec> controls = WizardButtons();
+    std::vector<ControlLine> controls = WizardButtons();
     if (page == "setuptype.lcd") {
         controls.push_back({"IDC_TYPICAL", "RADIO", 20, 40, 120, 18, "Typical"});
         controls.push_back({"IDC_MINIMAL", "RADIO", 20, 60, 120, 18, "Minimal"});

@@ -26,7 +26,7 @@ std::string FlowPackage(const std::string& name, const std::vector<std::string>&
     for (const auto& page : all) {
         if (page.size() < 4) continue;
         std::string stem = page.substr(0, page.size() - 4);
-        std::vector<ControlSpec> controls = WizardButtons();
+        std::vector<ControlLine> controls = WizardButtons();
         if (page == "setuptype.lcd") {
             controls.push_back({"IDC_TYPICAL", "RADIO", 20, 40, 120, 18, "Typical"});
             controls.push_back({"IDC_MINIMAL", "RADIO", 20, 60, 120, 18, "Minimal"});

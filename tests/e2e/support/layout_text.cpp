@@ -4,7 +4,7 @@ namespace qx::e2e {
 
 namespace {
 
-std::vector<std::string> Properties(const ControlSpec& c) {
+std::vector<std::string> Properties(const ControlLine& c) {
     std::vector<std::string> p = {"Name|" + c.idName + "|0"};
     if (c.type == "RADIO" || c.type == "CHECKBOX") {
         p.push_back("Text|" + c.caption + "|0");
@@ -31,13 +31,13 @@ std::vector<std::string> Properties(const ControlSpec& c) {
 
 }  // namespace
 
-std::string LayoutText(const std::string& name, const std::vector<ControlSpec>& controls) {
-    std::vector<ControlSpec> all = controls;
-    all.insert(all.begin(), ControlSpec{"IDC_PAGENAME", "TEXT", 10, 10, 300, 20, "page:" + name});
+std::string LayoutText(const std::string& name, const std::vector<ControlLine>& controls) {
+    std::vector<ControlLine> all = controls;
+    all.insert(all.begin(), ControlLine{"IDC_PAGENAME", "TEXT", 10, 10, 300, 20, "page:" + name});
     return LayoutTextExactly(all);
 }
 
-std::string LayoutTextExactly(const std::vector<ControlSpec>& all) {
+std::string LayoutTextExactly(const std::vector<ControlLine>& all) {
     std::string t =
         "[MAINWINDOW]\r\nidcname=IDD_TEST\r\ncaption=<ProductName> Setup\r\nbkimage=\r\nborder=1\r\n"
         "startup=0 - Center\r\nbkcolor=255,255,255\r\nwidth=400\r\nheight=220\r\nsoundfile=\r\nminwindow=No\r\n"
@@ -59,10 +59,10 @@ std::string LayoutTextExactly(const std::vector<ControlSpec>& all) {
     return t;
 }
 
-std::vector<ControlSpec> WizardButtons() {
-    return {ControlSpec{"IDC_BACK", "BUTTON", 130, 170, 75, 23, "< Back"},
-            ControlSpec{"IDC_NEXT", "BUTTON", 210, 170, 75, 23, "Next >"},
-            ControlSpec{"IDCANCEL", "BUTTON", 300, 170, 75, 23, "Cancel"}};
+std::vector<ControlLine> WizardButtons() {
+    return {ControlLine{"IDC_BACK", "BUTTON", 130, 170, 75, 23, "< Back"},
+            ControlLine{"IDC_NEXT", "BUTTON", 210, 170, 75, 23, "Next >"},
+            ControlLine{"IDCANCEL", "BUTTON", 300, 170, 75, 23, "Cancel"}};
 }
 
 }  // namespace qx::e2e

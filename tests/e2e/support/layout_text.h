@@ -6,7 +6,7 @@
 
 namespace qx::e2e {
 
-struct ControlSpec {
+struct ControlLine {
     std::string idName;
     std::string type;  // BUTTON, TEXT, RADIO, CHECKBOX
     int x = 0, y = 0, width = 75, height = 23;
@@ -17,10 +17,10 @@ struct ControlSpec {
 };
 
 // A 400 x 220 page with a label "page:<name>" and the given controls.
-std::string LayoutText(const std::string& name, const std::vector<ControlSpec>& controls);
+std::string LayoutText(const std::string& name, const std::vector<ControlLine>& controls);
 // The same page with exactly these controls, INFO key 0 first (it is created last).
-std::string LayoutTextExactly(const std::vector<ControlSpec>& controls);
+std::string LayoutTextExactly(const std::vector<ControlLine>& controls);
 // Back, Next and Cancel as the wizard pages carry them.
-std::vector<ControlSpec> WizardButtons();
+std::vector<ControlLine> WizardButtons();
 
 }  // namespace qx::e2e
