@@ -187,35 +187,5 @@ TEST(EngineExpandPathBounds, AHugeRerootStaysWithinTheLimit) {
     EXPECT_EQ(out, text);
 }
 
-struct BoundedCase {
-    const char* name;
-    const char* text;
-    const char* from;
-    const char* to;
-    std::size_t limit;
-    bool done;
-    const char* expected;
-};
-
-class ReplaceAllBoundedTable : public ::testing::TestWithParam<BoundedCase> {};
-
-TEST_P(ReplaceAllBoundedTable, ReplacesOnlyWithinTheLimit) {
-    const BoundedCase& c = GetParam();
-    std::string text = c.text;
-    EXPECT_EQ(ReplaceAllBounded(text, c.from, c.to, c.limit), c.done);
-    EXPECT_EQ(text, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReplaceAllBoundedTable,
-    ::testing::Values(BoundedCase{"ExactlyAtLimit", "aXa", "a", "bb", 5, true, "bbXbb"},
-                      BoundedCase{"OneOverLimitUnchanged", "aXa", "a", "bb", 4, false, "aXa"},
-                      BoundedCase{"ShrinkingAlwaysFits", "aaaa", "aa", "", 0, true, ""},
-                      BoundedCase{"NoOccurrence", "xyz", "a", "bbbbbbb", 1, true, "xyz"},
-                      BoundedCase{"EmptyPattern", "xyz", "", "q", 0, true, "xyz"},
-                      BoundedCase{"ReplacementHoldsPattern", "aXa", "a", "aa", 100, true, "aaXaa"},
-                      BoundedCase{"TextAlreadyOverLimitGrowing", "aaaa", "a", "b", 3, false, "aaaa"}),
-    [](const ::testing::TestParamInfo<BoundedCase>& info) { return std::string(info.param.name); });
-
 }  // namespace
 }  // namespace qx

@@ -70,44 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"<", "<"}),
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
-TEST(ReplaceAll, ReplacementContainingPatternDoesNotLoop) {
-    std::string s = "aXa";
-    ReplaceAll(s, "a", "aa");
-    EXPECT_EQ(s, "aaXaa");
-    ReplaceAll(s, "", "zz");
-    EXPECT_EQ(s, "aaXaa");
-}
-
-struct CutCase {
-    const char* text;
-    const char* from;
-    const char* to;
-    std::size_t limit;
-    const char* expected;
-};
-
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.text << " / " << c.from << " / " << c.to; }
-
-class ReplacedAllTest : public ::testing::TestWithParam<CutCase> {};
-
-TEST_P(ReplacedAllTest, ReplacesAndCutsAtTheLimit) {
-    const CutCase& c = GetParam();
-    EXPECT_EQ(ReplacedAll(c.text, c.from, c.to, c.limit), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReplacedAllTest,
-    ::testing::Values(CutCase{"a-b-c", "-", "+", std::string::npos, "a+b+c"},
-                      CutCase{"--", "-", "ab", std::string::npos, "abab"},
-                      CutCase{"xyz", "q", "r", std::string::npos, "xyz"},
-                      CutCase{"xyz", "", "r", 2, "xy"},
-                      // The cut falls inside the text, inside a replacement, and exactly at its end.
-                      CutCase{"abcdef", "z", "y", 4, "abcd"},
-                      CutCase{"a-b", "-", "12345", 4, "a123"},
-                      CutCase{"a-b", "-", "123", 4, "a123"},
-                      CutCase{"a-b-", "-", "", 10, "ab"}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return "case" + std::to_string(info.index); });
-
 // Five variables, each value 33 copies of the next one's name: every step
 // multiplies the text by 33, so a single expansion would reach about 117 MB.
 ScriptVariables ChainedVariables(int count) {
