@@ -27,7 +27,9 @@ void CQXEngine::RegisterFileAssociations() {
         a.description = entry.Get("E");
         entry.Get("F");
         a.arguments = ExpandPath(entry.Get("G"));
-        a.iconFile = entry.Get("H");
+        // Expanded before its file name is taken, so "<InstallDir>app.exe"
+        // names app.exe.
+        a.iconFile = ExpandPath(entry.Get("H"));
         if (entry.TooLong()) {
             Trace("EXTQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
