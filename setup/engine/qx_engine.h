@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,8 @@ private:
     IniTable m_IniFiles;
     // Every FILE path logged, in order, for the installed size.
     std::vector<std::string> m_LoggedFiles;
+    // Shortcut folders logged as DIR so far (lower case).
+    std::set<std::string> m_ShortcutFolders;
 };
 
 extern std::atomic<CQXEngine*> g_pEngine;

@@ -35,8 +35,14 @@ std::string CQXEngine::PrepareShortcutFolder(const std::string& itemPath) {
     if (linkFolder.empty() || !IsAbsolutePath(linkFolder)) return std::string();
     if (!match.found) return linkFolder;
     CreateFolderPath(linkFolder);
-    for (const std::string& level : FoldersBelow(match.folder, linkFolder))
-        if (IsFolder(level)) WriteLog("DIR", level);
+    // A folder that holds several shortcuts is logged once.
+    for (const std::string& level : FoldersBelow(match.folder, linkFolder)) {
+        if (!IsFolder(level)) continue;
+        std::string key = level;
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (m_ShortcutFolders.insert(key).second) WriteLog("DIR", level);
+    }
     return linkFolder;
 }
 

@@ -122,12 +122,16 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
         "1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n"
         "[SETUPTYPE]\r\nTOTAL=2\r\nFeatureName0=Program Files\r\nFeatureName1=Help\r\n"
         "[SETUPTYPEKEYS]\r\nTOTAL=1\r\n0=Setup Types\\Minimal\\Program Files\r\n"
-        "[SETUPFEATURES]\r\nTOTAL=2\r\n0=Program Files\r\n1=Help\r\n";
+        "[SETUPFEATURES]\r\nTOTAL=2\r\n0=Program Files\r\n1=Help\r\n" + pkg.sections;
     PlainPackage plain{inf, pkg.dataInf, {}};
     plain.files["language.lan"] =
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
         "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n";
-    for (const auto& f : pkg.payload) plain.files["DiskImage1\\" + f.first] = f.second;
+    // Through the builder's payload folder, which lays them out on the first
+    // disk: numbered entry files and loose files alike. (Written straight
+    // into a plain DiskImage1 they met the builder's own stand-ins there, and
+    // the Windows build of the builder cannot copy over an existing file.)
+    for (const auto& f : pkg.payload) plain.files["payload\\" + f.first] = f.second;
     // A disk image needs its folder even when it carries no file.
     if (pkg.payload.empty()) plain.files["DiskImage1\\readme.txt"] = "first disk";
     std::vector<std::string> pages = pkg.pages;
@@ -143,6 +147,8 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
 void CleanUp(const BuiltPackage& built) {
     RemoveFolderTree(built.installDir);
     RemoveFolderTree(built.logPath.substr(0, built.logPath.rfind('\\') + 1));
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
+                  ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + built.productCode).c_str());
 }
 
 bool InOrder(const std::vector<std::string>& texts, const std::vector<std::string>& expected) {

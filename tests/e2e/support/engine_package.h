@@ -17,8 +17,10 @@ struct EnginePackage {
     std::vector<std::string> pages = {"welcome.lcd", "progress.lcd", "complete.lcd"};
     std::string appinfoExtra;   // more APPINFO lines
     std::string buildingExtra;  // more BUILDING lines
+    std::string sections;       // more sections of the setup script, whole
     std::string dataInf;
-    // Payload files by their extracted name ("F0_app.exe"), on the first disk.
+    // Payload files by their extracted name ("F0_app.exe"), on the first
+    // disk; other names are loose files there ("product.ico").
     std::map<std::string, std::string> payload;
     std::string productCode;    // empty: a fresh one
 };
@@ -34,7 +36,8 @@ struct BuiltPackage {
 // status text reads "Setup completed" unless the language file's error text
 // replaces it.
 BuiltPackage BuildEnginePackage(const EnginePackage& pkg);
-// Removes the installation folder and the log's folder of the package.
+// Removes the installation folder, the log's folder and the product's entry
+// in the list of installed programs.
 void CleanUp(const BuiltPackage& built);
 
 std::string ProgramFilesFolder();  // without backslash
