@@ -105,6 +105,7 @@ public:
     // The entry in the list of installed programs (uninstall_registration.cpp).
     void RegisterUninstall();
     void InstallCompanionTool(const std::string& tool, const std::string& folder);
+    std::string InstallProductFile(const std::string& source);
 
     // Operations of those sections --------------------------------------------
     // One REGISTRY value into an existing key; true when written.

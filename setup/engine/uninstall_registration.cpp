@@ -68,6 +68,21 @@ void CQXEngine::InstallCompanionTool(const std::string& tool, const std::string&
     }
 }
 
+// a11's and a18's file into the installation folder through the shell,
+// logged as the product's once copied. A file that is there already (named
+// with <InstallDir>, installed by the file list) is used as it is: the shell
+// refuses to copy a file onto itself.
+std::string CQXEngine::InstallProductFile(const std::string& source) {
+    const std::string destination = ExpandPath("<Install Dir>\\" + PathFileName(source));
+    if (SamePathText(source, destination)) return destination;
+    if (!CopyFileThroughShell(source, destination)) {
+        Trace("not copied: " + destination);
+        return std::string();
+    }
+    WriteLog("FILE", destination);
+    return destination;
+}
+
 void CQXEngine::RegisterUninstall() {
     ProfileReader script(g_ScriptPath);
     auto appinfo = [&script](const char* key) { return script.Read("APPINFO", key); };
@@ -101,10 +116,8 @@ void CQXEngine::RegisterUninstall() {
             CopyFolderTree(Value(kValuePackageFolder) + "theme", m_InstallerFolder);
         const std::string program = ProductFileSource(appinfo("a11"));
         if (!program.empty()) {
-            const std::string destination = ExpandPath("<Install Dir>\\" + PathFileName(program));
-            if (CopyFileThroughShell(program, destination)) {
-                // The copy is the product's like any other file it installs.
-                WriteLog("FILE", destination);
+            const std::string destination = InstallProductFile(program);
+            if (!destination.empty()) {
                 text("UninstallExecute", destination);
                 text("UninstallCmdLine", appinfo("a12"));
             }
@@ -133,13 +146,7 @@ void CQXEngine::RegisterUninstall() {
     const std::string iconValue = appinfo("a18");
     if (!iconValue.empty()) {
         const std::string source = ProductFileSource(iconValue);
-        if (!source.empty()) {
-            const std::string destination = ExpandPath("<Install Dir>\\" + PathFileName(source));
-            if (CopyFileThroughShell(source, destination)) {
-                WriteLog("FILE", destination);
-                icon = destination;
-            }
-        }
+        if (!source.empty()) icon = InstallProductFile(source);
     }
     // Counted after every file of the run is in place.
     t.estimatedKib = KibFromBytes(LoggedFileBytes());

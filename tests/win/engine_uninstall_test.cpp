@@ -174,6 +174,16 @@ TEST(EngineUninstallRegistration, WithoutAddRemoveValuesTheKeyHoldsOnlyWhatTheOt
     EXPECT_FALSE(IsFile(u.windows + "qxexec.exe")) << "copied only when the payload has it";
 }
 
+TEST(EngineUninstallRegistration, AnIconTheFileListInstalledIsUsedWhereItIs) {
+    UninstallBench u;
+    WriteBytes(u.bench.install + "trombela.exe", "program");
+    WriteScript(u.bench, "[APPINFO]\r\na1=Trombela\r\na18=<InstallDir>trombela.exe\r\n");
+    u.bench.engine.RegisterUninstall();
+    EXPECT_EQ(u.Text("DisplayIcon"), u.bench.install + "trombela.exe");
+    EXPECT_EQ(ReadBytes(u.bench.install + "trombela.exe"), "program");
+    EXPECT_TRUE(u.bench.LogLines().empty()) << "the file list logged it already";
+}
+
 TEST(EngineUninstallRegistration, WithoutAProductCodeNoEntryIsWritten) {
     UninstallBench u;
     qx::g_ProductCode = "";

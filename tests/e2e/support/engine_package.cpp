@@ -127,13 +127,9 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     plain.files["language.lan"] =
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
         "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n";
-    // Through the builder's payload folder, which lays them out on the first
-    // disk: numbered entry files and loose files alike. (Written straight
-    // into a plain DiskImage1 they met the builder's own stand-ins there, and
-    // the Windows build of the builder cannot copy over an existing file.)
+    // The builder puts the payload on the first disk (DiskImage1), as the
+    // script's CURRENTBUILD asks.
     for (const auto& f : pkg.payload) plain.files["payload\\" + f.first] = f.second;
-    // A disk image needs its folder even when it carries no file.
-    if (pkg.payload.empty()) plain.files["DiskImage1\\readme.txt"] = "first disk";
     std::vector<std::string> pages = pkg.pages;
     // The Complete page and, for silent runs, the hidden progress page are
     // shown outside the list too.

@@ -19,8 +19,7 @@ struct EnginePackage {
     std::string buildingExtra;  // more BUILDING lines
     std::string sections;       // more sections of the setup script, whole
     std::string dataInf;
-    // Payload files by their extracted name ("F0_app.exe"), on the first
-    // disk; other names are loose files there ("product.ico").
+    // Payload files by their extracted name ("F0_app.exe"), on the first disk.
     std::map<std::string, std::string> payload;
     std::string productCode;    // empty: a fresh one
 };
