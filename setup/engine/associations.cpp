@@ -25,7 +25,6 @@ void CQXEngine::RegisterFileAssociations() {
         a.extension = entry.Get("C");
         a.typeName = entry.Get("D");
         a.description = entry.Get("E");
-        entry.Get("F");
         a.arguments = ExpandPath(entry.Get("G"));
         // Expanded before its file name is taken, so "<InstallDir>app.exe"
         // names app.exe.

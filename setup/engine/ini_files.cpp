@@ -1,6 +1,7 @@
 // INIINFO and INIDATA: the product's INI files and their entries through the
-// profile API. A file is logged as FILE once this run has made it; one that
-// was there before stays at uninstallation (it may be shared).
+// profile API. A file is logged as FILE once this run has written to it, if
+// it is new or lies in the product's folder; one that was there before
+// elsewhere stays at uninstallation (it may be shared).
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
@@ -22,6 +23,11 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
+bool CQXEngine::InInstallFolder(const std::string& path) const {
+    const std::string folder = EndWithBackslash(Value(kValueInstallDir));
+    return !folder.empty() && path.size() > folder.size() && SamePathText(path.substr(0, folder.size()), folder);
+}
+
 void CQXEngine::WriteIniFiles() {
     ProfileReader script(g_ScriptPath);
     m_IniFiles.Clear();
@@ -29,7 +35,6 @@ void CQXEngine::WriteIniFiles() {
     for (int i = 0; i < files; ++i) {
         SectionEntry entry(script, "INIINFO", i);
         const std::string name = IniFileNameFromInfo(entry.Get("A"));
-        entry.Get("B");
         const std::string folder = entry.Get("C");
         if (entry.TooLong()) {
             Trace("INIINFO " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
@@ -52,7 +57,6 @@ void CQXEngine::WriteIniFiles() {
     for (int i = 0; i < entries; ++i) {
         SectionEntry entry(script, "INIDATA", i);
         const std::string item = entry.Get("A");
-        entry.Get("B");
         const std::string value = ExpandPath(entry.Get("C"));
         if (entry.TooLong()) {
             Trace("INIDATA " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
@@ -69,12 +73,13 @@ void CQXEngine::WriteIniFiles() {
             continue;
         }
         written.insert(target.file);
-        // The file is the product's when this run made it: the
+        // The file is the product's when this run made it or when it lies in
+        // the product's own folder (made by an earlier installation): the
         // maintenance program removes it then. (The original logged every
         // registered file, so uninstalling could delete an INI file other
         // programs keep their settings in.)
-        if (!existedBefore[static_cast<std::size_t>(target.file)] && logged.insert(target.file).second)
-            WriteLog("FILE", path);
+        const bool own = !existedBefore[static_cast<std::size_t>(target.file)] || InInstallFolder(path);
+        if (own && logged.insert(target.file).second) WriteLog("FILE", path);
     }
     // The profile API may keep a file cached; make each reach the disk
     // before the run goes on.

@@ -141,6 +141,8 @@ public:
     // Bytes of the files this run logged as FILE that exist now.
     unsigned long long LoggedFileBytes() const;
     const IniTable& IniFiles() const { return m_IniFiles; }
+    // A path inside the installation folder in force.
+    bool InInstallFolder(const std::string& path) const;
 
     // The run's state, as the sections read it.
     std::string m_OsName;

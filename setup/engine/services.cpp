@@ -75,8 +75,6 @@ int CQXEngine::InstallServices() {
         s.start = entry.Get("D");
         s.errorControl = entry.Get("E");
         s.program = entry.Get("F");
-        entry.Get("G");
-        entry.Get("H");
         if (entry.TooLong()) {
             Trace("NTSERVICE " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;

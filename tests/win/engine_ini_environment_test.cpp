@@ -27,26 +27,32 @@ std::string IniValue(const std::string& file, const std::string& section, const 
     return value;
 }
 
-TEST(EngineIni, RegistersFilesOnceWritesEntriesAndLogsTheFilesItMade) {
+TEST(EngineIni, RegistersFilesOnceWritesEntriesAndLogsTheProductsFiles) {
     EngineBench bench;
-    // settings.ini is there already (other programs may keep settings in it).
+    // settings.ini is left in the product's folder by an earlier
+    // installation; shared.ini elsewhere belongs to other programs too.
     WriteBytes(bench.install + "settings.ini", "[Old]\r\nKeep=1\r\n");
-    CreateDirectoryA((bench.install + "conf").c_str(), nullptr);
+    const std::string shared = FreshFolder("shared");
+    WriteBytes(shared + "shared.ini", "[Other]\r\nProgram=1\r\n");
     WriteScript(bench,
-                "[INIINFO]\r\nTOTAL=5\r\n"
+                "[INIINFO]\r\nTOTAL=7\r\n"
                 "A0=INI Files\\trombela.ini\\\r\nB0=x\r\nC0=<InstallDir>\r\n"
                 "A1=INI Files\\trombela.ini\r\nC1=C:\\Elsewhere\r\n"
                 "A2=INI Files\\settings.ini\r\nC2=<InstallDir>\r\n"
                 "A3=INI Files\\my.trombela.ini\r\nC3=<InstallDir>\r\n"
                 "A4=INI Files\\unused.ini\r\nC4=<InstallDir>\r\n"
-                "[INIDATA]\r\nTOTAL=7\r\n"
+                "A5=INI Files\\shared.ini\r\nC5=" + shared + "\r\n"
+                "A6=INI Files\\fresh.ini\r\nC6=" + shared + "\r\n"
+                "[INIDATA]\r\nTOTAL=9\r\n"
                 "A0=INI Files\\trombela.ini\\Options\\Folder\r\nC0=<InstallDir>data\r\n"
                 "A1=INI Files\\trombela.ini\\Options\\Product\\\r\nC1=<ProductName>\r\n"
                 "A2=INI Files\\settings.ini\\New\\Value\r\nC2=v\r\n"
                 "A3=INI Files\\my.trombela.ini\\Own\\Key\r\nC3=mine\r\n"
                 "A4=INI Files\\other.ini\\S\\K\r\nC4=lost\r\n"
                 "A5=INI Files\\trombela.ini\\Options\r\nC5=no key\r\n"
-                "A6=INI Files\\trombela.ini\\Options\\Second\r\nC6=2\r\n");
+                "A6=INI Files\\trombela.ini\\Options\\Second\r\nC6=2\r\n"
+                "A7=INI Files\\shared.ini\\Trombela\\Home\r\nC7=<InstallDir>\r\n"
+                "A8=INI Files\\fresh.ini\\Trombela\\Home\r\nC8=<InstallDir>\r\n");
     bench.engine.WriteIniFiles();
     const std::string ini = bench.install + "trombela.ini";
     EXPECT_EQ(IniValue(ini, "Options", "Folder"), bench.install + "data");
@@ -56,13 +62,18 @@ TEST(EngineIni, RegistersFilesOnceWritesEntriesAndLogsTheFilesItMade) {
     EXPECT_EQ(IniValue(bench.install + "settings.ini", "Old", "Keep"), "1");
     EXPECT_EQ(IniValue(bench.install + "my.trombela.ini", "Own", "Key"), "mine");
     EXPECT_EQ(IniValue(ini, "Own", "Key"), "<missing>") << "a file whose name holds another's stays apart";
+    EXPECT_EQ(IniValue(shared + "shared.ini", "Trombela", "Home"), bench.install);
+    EXPECT_EQ(IniValue(shared + "shared.ini", "Other", "Program"), "1");
     EXPECT_FALSE(IsFile(bench.install + "other.ini"));
     EXPECT_FALSE(IsFile(bench.install + "unused.ini")) << "registered but never written";
     EXPECT_FALSE(IsFile("C:\\Elsewhere\\trombela.ini"));
-    ASSERT_EQ(bench.engine.IniFiles().Count(), 4);
+    ASSERT_EQ(bench.engine.IniFiles().Count(), 6);
     EXPECT_EQ(bench.engine.IniFiles().Records()[0].path, ini);
-    // One FILE line per file the run made; the one that was there stays.
-    EXPECT_EQ(bench.LogLines(), (Lines{"FILE=" + ini, "FILE=" + bench.install + "my.trombela.ini"}));
+    // One FILE line per file of the product: made now, or in its folder.
+    // The shared file that was there before stays at uninstallation.
+    EXPECT_EQ(bench.LogLines(), (Lines{"FILE=" + ini, "FILE=" + bench.install + "settings.ini",
+                                       "FILE=" + bench.install + "my.trombela.ini", "FILE=" + shared + "fresh.ini"}));
+    RemoveTree(shared);
 }
 
 TEST(EngineIni, TheTableHoldsFiftyFiles) {
