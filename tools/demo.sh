@@ -50,3 +50,14 @@ echo "screenshots of the pages passed: $demo/screens/"
 ls "$demo/screens"
 echo "installed in the Wine prefix: $WINEPREFIX/drive_c/Program Files/Morvaine/Trombela/"
 ls "$WINEPREFIX/drive_c/Program Files/Morvaine/Trombela/" 2>/dev/null || echo "(nothing installed)"
+# The demo's entry in the list of installed programs, as Wine's uninstaller
+# lists it, and its shortcuts. (Written to a file first: Wine's service
+# processes would otherwise hold on to this script's output.)
+listing="$(mktemp)"
+"$BENCH_WINE" uninstaller --list >"$listing" 2>&1 </dev/null || true
+echo "wine uninstaller --list:"
+cat "$listing"
+rm -f "$listing"
+echo "shortcuts:"
+ls "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Morvaine/" \
+   "$WINEPREFIX/drive_c/users/Public/Desktop/" 2>/dev/null || echo "(no shortcuts)"

@@ -79,4 +79,24 @@ constexpr int kMaxSplashSeconds = 86400;
 // Screen coordinates a package may give for a window.
 constexpr int kMaxWindowPosition = 32767;
 
+// The lists of the system-changes sections (REGISTRYKEYS, REGISTRY, EXTQX,
+// FOLDERQX, INIINFO, INIDATA, ENVIRQX, NTSERVICE). The format sets no limit
+// on their TOTAL; these are far beyond any product and only keep a damaged
+// count from reading keys for ever. Entries beyond them are not read.
+constexpr int kMaxRegistryKeys = 2000;
+constexpr int kMaxRegistryValues = 5000;
+constexpr int kMaxAssociations = 500;
+constexpr int kMaxShortcuts = 1000;
+constexpr int kMaxIniEntries = 5000;
+constexpr int kMaxEnvironmentEntries = 500;
+constexpr int kMaxServices = 100;
+// The engine's INI-file table: the INI files a run registers (INIINFO).
+// A further file is not registered, so its entries are not written.
+constexpr int kMaxIniFiles = 50;
+// A value of those sections is taken whole up to this many characters, where
+// the original cut it at its buffer (255 or 100) and could so write to
+// another key or file than the script named; an entry with a longer value
+// is left out as a whole.
+constexpr int kMaxSectionValue = 4095;
+
 }  // namespace qx

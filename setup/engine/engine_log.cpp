@@ -5,6 +5,8 @@
 namespace qx {
 
 void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
+    // The installed size in the list of programs counts what was logged.
+    if (key == "FILE") m_LoggedFiles.push_back(value);
     // Opened and closed for every line, with no sharing: a run that stops at
     // any point leaves a log that holds every change made up to there.
     unique_file_handle file(CreateFileA(m_LogPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,

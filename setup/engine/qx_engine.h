@@ -9,11 +9,15 @@
 #include "setup/engine/engine_values.h"
 #include "setup/engine/expand_path.h"
 #include "setup/engine/file_list.h"
+#include "setup/engine/ini_rules.h"
+#include "setup/engine/registro.h"
+#include "setup/engine/shortcut_rules.h"
 #include "setup/probes/conditions.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,17 +90,65 @@ public:
     // last part, expanded, every "Destination Computer\" removed.
     std::string DownloadDestination(const std::string& sourceLine, const std::string& destinationFolder) const;
 
-    // Phases whose work belongs to the system-changes sections. Each is one
-    // function of system_changes_seams.cpp; see there.
+    // The system-changes phases, in the order Iniciar calls them. Each logs
+    // a change only once it has been made.
+    // RUN3RD, RUN3RDCMD and REMOVEALL (uninstall_program.cpp); also in preview.
     void WriteUninstallProgramEntries();
+    // FOLDERQX and the default folder's window (shortcuts.cpp).
     void CreateShortcuts();
+    // INIINFO, INIDATA (ini_files.cpp).
     void WriteIniFiles();
+    // REGISTRYKEYS, REGISTRY (registry_sections.cpp).
     void CreateRegistryKeys();
     void WriteRegistryValues();
+    // EXTQX (associations.cpp).
     void RegisterFileAssociations();
+    // ENVIRQX (environment.cpp).
     void SetEnvironmentVariables();
-    void InstallServices();
+    // NTSERVICE (services.cpp); also in preview. 0 when the user cancelled
+    // the installation in the service question: the run stops there.
+    int InstallServices();
+    // The entry in the list of installed programs (uninstall_registration.cpp).
     void RegisterUninstall();
+    void InstallCompanionTool(const std::string& tool, const std::string& folder);
+    std::string InstallProductFile(const std::string& source);
+
+    // Operations of those sections --------------------------------------------
+    // One REGISTRY value into an existing key; true when written.
+    bool WriteRegistryValue(const std::string& rootName, const std::string& keyPath, const std::string& valueName,
+                            const std::string& data, const std::string& type);
+    // Opens the key below HKEY_CLASSES_ROOT with full access and creates it
+    // when that fails; true when it exists afterwards.
+    bool CreateClassesRootKey(const std::string& key);
+    // One FOLDERQX entry whose feature passed.
+    void CreateOneShortcut(const ShortcutTexts& texts);
+    // Shortcut folder names of item paths to real folders (shortcut_folders.cpp).
+    std::string MapShortcutFolder(const std::string& text) const;
+    // The folder that receives a shortcut, made level by level; the levels
+    // below the shortcut folder are logged as DIR.
+    std::string PrepareShortcutFolder(const std::string& itemPath);
+    // Through the shell's link object, saved through its persistent-file
+    // interface (shell_links.cpp); true when saved.
+    bool CreateShellLink(const std::string& target, const std::string& linkFile, int showCommand,
+                         const std::string& workingFolder, const std::string& iconFile, const std::string& arguments,
+                         int iconIndex, const std::string& description);
+    // Through the shell's Internet-shortcut object; true when saved.
+    bool CreateInternetShortcut(const std::string& address, const std::string& file);
+    // A product file named by a11 or a18: the expanded value when it holds a
+    // path variable, otherwise the file of that name unpacked from the
+    // payload. Empty when there is none.
+    std::string ProductFileSource(const std::string& value) const;
+    // A loose file of the payload by its name: in the work folder, else in
+    // the source folder. Empty when neither holds it.
+    std::string PayloadFileByName(const std::string& name) const;
+    // The shell's copy of one file, creating missing folders; true when the
+    // destination exists afterwards.
+    static bool CopyFileThroughShell(const std::string& source, const std::string& destination);
+    // Bytes of the files this run logged as FILE that exist now.
+    unsigned long long LoggedFileBytes() const;
+    const IniTable& IniFiles() const { return m_IniFiles; }
+    // A path inside the installation folder in force.
+    bool InInstallFolder(const std::string& path) const;
 
     // The run's state, as the sections read it.
     std::string m_OsName;
@@ -125,6 +177,12 @@ private:
     DirectoryTable m_Directories;
     unique_kernel_handle m_Worker;
     bool m_Finished = false;
+    CRegistro m_Registry;
+    IniTable m_IniFiles;
+    // Every FILE path logged, in order, for the installed size.
+    std::vector<std::string> m_LoggedFiles;
+    // Shortcut folders logged as DIR so far (lower case).
+    std::set<std::string> m_ShortcutFolders;
 };
 
 extern std::atomic<CQXEngine*> g_pEngine;

@@ -108,7 +108,8 @@ int CQXEngine::Iniciar() {
         RegisterFileAssociations();
         SetEnvironmentVariables();
     }
-    InstallServices();
+    // Cancel in the service question ends the run like Cancel in the copy box.
+    if (!InstallServices()) return 0;
     SetStatus("Finishing settings...");
     if (!preview) RegisterUninstall();
     return 0;

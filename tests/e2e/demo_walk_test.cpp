@@ -2,12 +2,18 @@
 // program in file1.cab) and walked page by page through
 // setup.exe's real windows to Finish; every page is kept as a screenshot. The
 // walk installs the program for real: its files and folders under Program
-// Files, the uninstall log, and Launch on the Complete page starts the
-// installed program in its own folder.
+// Files, its shortcuts in the Start menu and on the desktop, its INI file,
+// registry values, the .kop file type, a user environment variable, its entry
+// in the list of installed programs (which Wine's uninstaller lists), the
+// uninstall log, and Launch on the Complete page starts the installed program
+// in its own folder.
 #include "support/demo_package.h"
 #include "support/engine_package.h"
+#include "support/system_readback.h"
 
 #include <gtest/gtest.h>
+
+#include <shlobj.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +64,58 @@ struct CloseTrombelaAtEnd {
     }
 };
 
+// What a console program writes, through a pipe; empty when it cannot start.
+std::string OutputOf(const std::string& commandLine) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0)) return {};
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = write;
+    si.hStdError = write;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::string command = commandLine;
+    const bool started =
+        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    CloseHandle(write);
+    std::string output;
+    if (started) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+        WaitForSingleObject(pi.hProcess, 30000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(read);
+    return output;
+}
+
+// A window of a program the test started, found by its title, pictured and
+// closed through its own window (the process is ended by its id if it stays).
+void PictureProgramWindow(ui::Process& program, const std::string& title, const std::string& bmp) {
+    std::optional<ui::WindowInfo> window;
+    EXPECT_TRUE(ui::WaitUntil(
+        [&] {
+            for (const auto& w : ui::TopLevelWindows(program.Id()))
+                if (w.text.find(title) != std::string::npos) return (window = w).has_value();
+            // A shell window may be opened by the shell's own process.
+            if (!title.empty())
+                if (HWND other = FindWindowA(nullptr, title.c_str())) return (window = ui::Describe(other)).has_value();
+            return false;
+        },
+        milliseconds(30000)))
+        << "no window titled " << title;
+    if (!window) return;
+    ui::WaitUntil([] { return false; }, milliseconds(1500));  // let it paint
+    ui::SaveWindowImage(window->hwnd, bmp);
+    PostMessageA(window->hwnd, WM_CLOSE, 0, 0);
+    if (!program.WaitForExit(milliseconds(10000))) program.Kill();
+}
+
 TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const DemoBuild demo = BuildDemoPackage("walk");
     ASSERT_TRUE(demo.error.empty()) << demo.error;
@@ -69,6 +127,10 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     CloseTrombelaAtEnd closer;
     RemoveFolderTree(installDir);
     DeleteFileA(logPath.c_str());
+    // Shortcuts of an earlier walk would hide a missing one.
+    RemoveFolderTree(ShellFolderPath(CSIDL_COMMON_PROGRAMS) + "\\Morvaine\\");
+    DeleteFileA((ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\Trombela.lnk").c_str());
+    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine\\Trombela\\Settings");
 
     const std::string shots = ArtifactFolder("demo");
     // Pictures of an earlier walk must not pass for this one's.
@@ -123,9 +185,77 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     EXPECT_EQ(ReadFileBytes(installDir + "trombela.exe"), programBytes);
     for (const char* folder : {"Admini", "FONT"})
         EXPECT_NE(GetFileAttributesA((installDir + folder).c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+    const std::string programs = ShellFolderPath(CSIDL_COMMON_PROGRAMS) + "\\";
+    const std::string desktop = ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\";
+    const std::string settings = "HKEY_CURRENT_USER\\Software\\Morvaine\\Trombela\\Settings";
     EXPECT_EQ(CrLfLines(ReadFileBytes(logPath)),
               (Lines{"TOTALFILE=3", "DIR=" + installDir, "DIR=" + installDir, "DIR=" + installDir + "Admini",
-                     "DIR=" + installDir + "FONT", "FILE=" + installDir + "trombela.exe"}));
+                     "DIR=" + installDir + "FONT", "FILE=" + installDir + "trombela.exe",
+                     "DIR=" + programs + "Morvaine\\", "SHORTCUT=" + programs + "Morvaine\\Trombela.lnk",
+                     "SHORTCUT=" + desktop + "Trombela.lnk", "FILE=" + installDir + "trombela.ini",
+                     "REGKEY=" + settings, "REGVAL=" + settings + "\\InstallDir", "REGVAL=" + settings + "\\Version",
+                     "REGVAL=" + settings + "\\EnvelopeSizes", "REGVAL=" + settings + "\\Signature",
+                     "REMKEY=HKEY_CLASSES_ROOT\\Trombela.EnvelopeProfile", "REMKEY=HKEY_CLASSES_ROOT\\.kop",
+                     "REGVAL=HKEY_CURRENT_USER\\Environment\\TROMBELA_HOME"}));
+
+    // The shortcuts lead to the installed program, with its own icon.
+    for (const std::string& link : {programs + "Morvaine\\Trombela.lnk", desktop + "Trombela.lnk"}) {
+        const ShellLinkRead read = ReadLink(link);
+        ASSERT_TRUE(read.loaded) << link;
+        EXPECT_EQ(read.target, installDir + "trombela.exe") << link;
+        EXPECT_EQ(read.workingFolder, installDir) << link;
+        EXPECT_EQ(read.iconFile, installDir + "trombela.exe") << link;
+        EXPECT_EQ(read.description, "Envelope addressing") << link;
+    }
+    // Settings, file type, environment.
+    char ini[MAX_PATH] = "";
+    GetPrivateProfileStringA("Setup", "InstallDir", "", ini, sizeof ini, (installDir + "trombela.ini").c_str());
+    EXPECT_EQ(std::string(ini), installDir);
+    const std::string key = "Software\\Morvaine\\Trombela\\Settings";
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, key, "InstallDir").value_or(RegistryRead{}).Text(), installDir);
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, key, "Version").value_or(RegistryRead{}).Text(), "2.0");
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, key, "EnvelopeSizes").value_or(RegistryRead{}).Number(), 4u);
+    auto signature = ReadRegistryValue(HKEY_CURRENT_USER, key, "Signature");
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(signature->bytes, std::string("KOP") + '\0');
+    auto hkcr = [](const std::string& k) {
+        return ReadRegistryValue(HKEY_CLASSES_ROOT, k, "").value_or(RegistryRead{}).Text();
+    };
+    EXPECT_EQ(hkcr(".kop"), "Trombela.EnvelopeProfile");
+    EXPECT_EQ(hkcr("Trombela.EnvelopeProfile"), "Trombela envelope profile");
+    EXPECT_EQ(hkcr("Trombela.EnvelopeProfile\\DefaultIcon"), installDir + "trombela.exe");
+    EXPECT_EQ(hkcr("Trombela.EnvelopeProfile\\shell\\Open\\Command"),
+              "\"" + installDir + "trombela.exe\" \"%1\"");
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, "Environment", "TROMBELA_HOME").value_or(RegistryRead{}).Text(),
+              installDir);
+    // The entry in the list of installed programs, as Wine's uninstaller lists it.
+    const std::string entry = std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kDemoCode;
+    auto entryText = [&](const char* name) {
+        return ReadRegistryValue(HKEY_LOCAL_MACHINE, entry, name).value_or(RegistryRead{}).Text();
+    };
+    EXPECT_EQ(entryText("DisplayName"), "Trombela");
+    EXPECT_EQ(entryText("DisplayVersion"), "2.0");
+    EXPECT_EQ(entryText("Publisher"), "Morvaine Software");
+    EXPECT_EQ(entryText("DisplayIcon"), installDir + "trombela.exe");
+    EXPECT_EQ(entryText("InstallLocation"), installDir);
+    EXPECT_EQ(entryText("UninstallString"), std::string("qxexec.exe /R ") + kDemoCode);
+    EXPECT_EQ(entryText("QuietUninstallString"), std::string("qxexec.exe /S ") + kDemoCode);
+    EXPECT_GE(ReadRegistryValue(HKEY_LOCAL_MACHINE, entry, "EstimatedSize").value_or(RegistryRead{}).Number(),
+              static_cast<DWORD>(programBytes.size() / 1024));
+    const std::string listed = OutputOf("uninstaller.exe --list");
+    EXPECT_NE(listed.find(std::string(kDemoCode) + "|||Trombela"), std::string::npos) << listed;
+    EXPECT_TRUE(FileExists(WindowsFolder() + "\\Installer\\" + kDemoCode + "\\theme\\welcome.lcd"))
+        << "the maintenance program's pages";
+
+    // Pictures: the Start-menu folder with its shortcut and Wine's list of
+    // installed programs.
+    ui::Process folderWindow;
+    if (folderWindow.Start(WindowsFolder() + "\\explorer.exe", "", "\"" + programs + "Morvaine\""))
+        PictureProgramWindow(folderWindow, "Morvaine", shots + "start-menu-shortcut.bmp");
+    ui::Process uninstaller;
+    if (uninstaller.Start(WindowsFolder() + "\\system32\\uninstaller.exe", ""))
+        PictureProgramWindow(uninstaller, "", shots + "installed-programs.bmp");
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is gone";
 
     // Launch: the installed program runs in its own folder, where it keeps

@@ -151,6 +151,8 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
 void CleanUp(const BuiltPackage& built) {
     RemoveFolderTree(built.installDir);
     RemoveFolderTree(built.logPath.substr(0, built.logPath.rfind('\\') + 1));
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
+                  ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + built.productCode).c_str());
 }
 
 bool InOrder(const std::vector<std::string>& texts, const std::vector<std::string>& expected) {

@@ -42,7 +42,8 @@ struct BuiltPackage {
 // status text reads "Setup completed" unless the language file's error text
 // replaces it.
 BuiltPackage BuildEnginePackage(const EnginePackage& pkg);
-// Removes the installation folder and the log's folder of the package.
+// Removes the installation folder, the log's folder and the product's entry
+// in the list of installed programs.
 void CleanUp(const BuiltPackage& built);
 
 std::string ProgramFilesFolder();  // without backslash

@@ -1,0 +1,138 @@
+#include "setup/engine/registro.h"
+
+#include "setup/base/unique_handle.h"
+
+namespace qx {
+
+namespace {
+
+unique_hkey OpenKey(HKEY root, const std::string& key, REGSAM access) {
+    HKEY raw = nullptr;
+    if (!root || RegOpenKeyExA(root, key.c_str(), 0, access, &raw) != ERROR_SUCCESS) return unique_hkey();
+    return unique_hkey(raw);
+}
+
+bool SetValue(HKEY root, const std::string& key, const std::string& name, DWORD type, const void* data,
+              std::size_t size) {
+    unique_hkey k = OpenKey(root, key, KEY_SET_VALUE);
+    if (!k) return false;
+    return RegSetValueExA(k.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace
+
+HKEY RegistryRootKey(RegistryHive root) {
+    switch (root) {
+    case RegistryHive::kClassesRoot: return HKEY_CLASSES_ROOT;
+    case RegistryHive::kCurrentUser: return HKEY_CURRENT_USER;
+    case RegistryHive::kLocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegistryHive::kUsers: return HKEY_USERS;
+    case RegistryHive::kCurrentConfig: return HKEY_CURRENT_CONFIG;
+    case RegistryHive::kNone: break;
+    }
+    return nullptr;
+}
+
+bool CRegistro::ReadValue(HKEY root, const std::string& key, const std::string& name, DWORD* type,
+                          std::string* data) const {
+    unique_hkey k = OpenKey(root, key, KEY_QUERY_VALUE);
+    if (!k) return false;
+    DWORD t = 0, size = 0;
+    if (RegQueryValueExA(k.get(), name.c_str(), nullptr, &t, nullptr, &size) != ERROR_SUCCESS) return false;
+    // The value may grow between the two calls; ask again with its new size.
+    std::string bytes;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        bytes.assign(size + 2, '\0');
+        DWORD got = size;
+        const LONG r = RegQueryValueExA(k.get(), name.c_str(), nullptr, &t, reinterpret_cast<BYTE*>(&bytes[0]), &got);
+        if (r == ERROR_MORE_DATA) {
+            size = got;
+            continue;
+        }
+        if (r != ERROR_SUCCESS) return false;
+        bytes.resize(got);
+        if (type) *type = t;
+        if (data) *data = bytes;
+        return true;
+    }
+    return false;
+}
+
+std::string CRegistro::ReadString(HKEY root, const std::string& key, const std::string& name) const {
+    DWORD type = 0;
+    std::string data;
+    if (!ReadValue(root, key, name, &type, &data) || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::string();
+    // Stored strings end at their NUL (and may lack one).
+    return std::string(data.c_str());
+}
+
+std::string CRegistro::ReadMachineString(const std::string& key, const std::string& name) const {
+    return ReadString(HKEY_LOCAL_MACHINE, key, name);
+}
+
+std::string CRegistro::ReadUserString(const std::string& key, const std::string& name) const {
+    return ReadString(HKEY_CURRENT_USER, key, name);
+}
+
+bool CRegistro::WriteString(HKEY root, const std::string& key, const std::string& name, const std::string& data,
+                            DWORD type) const {
+    const std::string text = data.c_str();
+    return SetValue(root, key, name, type, text.c_str(), text.size() + 1);
+}
+
+bool CRegistro::WriteMachineString(const std::string& key, const std::string& name, const std::string& data) const {
+    return WriteString(HKEY_LOCAL_MACHINE, key, name, data);
+}
+
+bool CRegistro::WriteUserString(const std::string& key, const std::string& name, const std::string& data) const {
+    return WriteString(HKEY_CURRENT_USER, key, name, data);
+}
+
+bool CRegistro::WriteClassesString(const std::string& key, const std::string& name, const std::string& data) const {
+    return WriteString(HKEY_CLASSES_ROOT, key, name, data);
+}
+
+bool CRegistro::WriteNumber(HKEY root, const std::string& key, const std::string& name, std::uint32_t value) const {
+    const DWORD v = value;
+    return SetValue(root, key, name, REG_DWORD, &v, sizeof v);
+}
+
+bool CRegistro::WriteMachineNumber(const std::string& key, const std::string& name, std::uint32_t value) const {
+    return WriteNumber(HKEY_LOCAL_MACHINE, key, name, value);
+}
+
+bool CRegistro::WriteBytes(HKEY root, const std::string& key, const std::string& name,
+                           const std::vector<unsigned char>& bytes) const {
+    return SetValue(root, key, name, REG_BINARY, bytes.data(), bytes.size());
+}
+
+bool CRegistro::CreateKey(HKEY root, const std::string& key) const {
+    if (!root) return false;
+    if (OpenKey(root, key, KEY_ALL_ACCESS)) return true;
+    HKEY raw = nullptr;
+    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(raw);
+    return true;
+}
+
+bool CRegistro::CreateMachineKey(const std::string& key) const { return CreateKey(HKEY_LOCAL_MACHINE, key); }
+
+bool CRegistro::CreateKeyByRootName(const std::string& rootName, const std::string& key) const {
+    return CreateKey(RegistryRootKey(RegistryHiveFromName(rootName)), key);
+}
+
+bool CRegistro::DeleteValue(HKEY root, const std::string& key, const std::string& name) const {
+    unique_hkey k = OpenKey(root, key, KEY_SET_VALUE);
+    if (!k) return false;
+    const LONG r = RegDeleteValueA(k.get(), name.c_str());
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+}
+
+bool CRegistro::DeleteValue(int selector, const std::string& key, const std::string& name) const {
+    return DeleteValue(selector == 0 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, key, name);
+}
+
+}  // namespace qx

@@ -1,0 +1,108 @@
+// FOLDERQX: the product's shortcuts (.lnk to programs, documents and
+// folders; .url to web addresses), each logged as SHORTCUT once saved, and
+// the product's Start-menu folder opened when the script asks for it.
+#include "setup/base/profile_reader.h"
+#include "setup/base/table_limits.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/trace.h"
+#include "setup/engine/path_parts.h"
+#include "setup/engine/qx_engine.h"
+#include "setup/engine/section_list.h"
+
+#include <shellapi.h>
+
+namespace qx {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+void CQXEngine::CreateShortcuts() {
+    ProfileReader script(g_ScriptPath);
+    const int total = SectionTotal(script, "FOLDERQX", kMaxShortcuts);
+    for (int i = 0; i < total; ++i) {
+        SectionEntry entry(script, "FOLDERQX", i);
+        ShortcutTexts t;
+        t.item = entry.Get("A");
+        t.name = entry.Get("B");
+        t.target = entry.Get("C");
+        t.description = entry.Get("D");
+        t.windowState = entry.Get("E");
+        t.workingFolder = entry.Get("F");
+        t.arguments = entry.Get("G");
+        t.iconFile = entry.Get("H");
+        t.iconIndex = entry.Get("I");
+        t.feature = entry.Get("J");
+        if (entry.TooLong()) {
+            Trace("FOLDERQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            continue;
+        }
+        if (!FeaturePasses(t.feature)) continue;
+        CreateOneShortcut(t);
+    }
+    if (g_UseDefaultFolder != kFlagOn) return;
+    const std::string folder = script.Read("FOLDERQX", "DEFAULTFOLDER");
+    if (folder.empty()) return;
+    const std::string path = ExpandPath(MapShortcutFolder(folder));
+    // Only a folder is opened: the shell would show its own error box for
+    // a missing one, or start whatever a file name names.
+    if (!IsAbsolutePath(path) || !IsFolder(path)) {
+        Trace("default folder not opened: " + path);
+        return;
+    }
+    SHELLEXECUTEINFOA run = {};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_FLAG_NO_UI;
+    run.lpFile = path.c_str();
+    run.nShow = SW_SHOWNOACTIVATE;
+    ShellExecuteExA(&run);
+}
+
+void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
+    const std::string item = ShortcutItemPath(t.item);
+    const std::string name = ExpandPath(t.name);
+    if (!IsPlainFileName(name)) {
+        Trace("shortcut left out, its name is no file name: " + name);
+        return;
+    }
+    const std::string folder = PrepareShortcutFolder(item);
+    if (folder.empty()) {
+        Trace("shortcut left out, " + item + " names no folder");
+        return;
+    }
+    if (IsWebShortcutTarget(t.target)) {
+        // A web address gets its Internet shortcut only: the original also
+        // made a shell link of the same name to the address, which no
+        // system can follow.
+        const std::string file = folder + name + ".url";
+        if (CreateInternetShortcut(ExpandPath(t.target), file)) WriteLog("SHORTCUT", file);
+        else Trace("Internet shortcut not saved: " + file);
+        return;
+    }
+    std::string icon;
+    const std::string iconName = PathFileName(ExpandPath(t.iconFile));
+    if (!iconName.empty()) {
+        const std::string destination = EndWithBackslash(Value(kValueInstallDir)) + iconName;
+        const std::string source = PayloadFileByName(iconName);
+        if (!source.empty() && CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
+            WriteLog("FILE", destination);
+            icon = destination;
+        } else if (FileExists(destination)) {
+            // The file list installed it (the program's own icon, say).
+            icon = destination;
+        }
+    }
+    const std::string file = folder + name + ".lnk";
+    if (CreateShellLink(ExpandPath(t.target), file, ShortcutShowCommand(t.windowState), ExpandPath(t.workingFolder),
+                        icon, ExpandPath(t.arguments), LeadingNumber(t.iconIndex), ExpandPath(t.description)))
+        WriteLog("SHORTCUT", file);
+    else
+        Trace("shell link not saved: " + file);
+}
+
+}  // namespace qx

@@ -1,0 +1,161 @@
+// The product's entry in the system's list of installed programs, the
+// maintenance program and its language file, the theme the maintenance
+// program shows, and the two companion tools. Runs last, not in preview.
+#include "setup/base/profile_reader.h"
+#include "setup/controller/globals.h"
+#include "setup/dialogs/trace.h"
+#include "setup/engine/path_parts.h"
+#include "setup/engine/qx_engine.h"
+#include "setup/engine/uninstall_rules.h"
+
+#include <shellapi.h>
+
+namespace qx {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string CurrentFolder() {
+    char folder[MAX_PATH + 1] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder) return std::string();
+    std::string text(folder, n);
+    // "C:\" keeps its backslash: without it, it names the current folder of C:.
+    if (text.size() > 3) text = WithoutTrailingBackslash(text);
+    return text;
+}
+
+void CopyFolderTree(const std::string& source, const std::string& destination) {
+    std::string from = source, to = destination;
+    from.push_back('\0');
+    to.push_back('\0');
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_COPY;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
+    SHFileOperationA(&op);
+}
+
+}  // namespace
+
+// A companion tool's program and its settings file from the payload into
+// its folder, each logged once copied. The folder is made when missing (the
+// original copied into it only when it already existed, and logged the
+// files and the folder as FILE either way).
+void CQXEngine::InstallCompanionTool(const std::string& tool, const std::string& folder) {
+    const std::string target = EndWithBackslash(folder);
+    if (!IsAbsolutePath(target)) {
+        Trace(tool + " not installed, no folder: " + folder);
+        return;
+    }
+    if (!IsFolder(target)) {
+        CreateFolderPath(target);
+        if (IsFolder(target)) WriteLog("DIR", target);
+    }
+    for (const char* extension : {".exe", ".inf"}) {
+        const std::string name = tool + extension;
+        const std::string source = PayloadFileByName(name);
+        const std::string destination = target + name;
+        if (!source.empty() && CopyFileA(source.c_str(), destination.c_str(), FALSE))
+            WriteLog("FILE", destination);
+        else
+            Trace(name + " not installed");
+    }
+}
+
+// a11's and a18's file into the installation folder through the shell,
+// logged as the product's once copied. A file that is there already (named
+// with <InstallDir>, installed by the file list) is used as it is: the shell
+// refuses to copy a file onto itself.
+std::string CQXEngine::InstallProductFile(const std::string& source) {
+    const std::string destination = ExpandPath("<Install Dir>\\" + PathFileName(source));
+    if (SamePathText(source, destination)) return destination;
+    if (!CopyFileThroughShell(source, destination)) {
+        Trace("not copied: " + destination);
+        return std::string();
+    }
+    WriteLog("FILE", destination);
+    return destination;
+}
+
+void CQXEngine::RegisterUninstall() {
+    ProfileReader script(g_ScriptPath);
+    auto appinfo = [&script](const char* key) { return script.Read("APPINFO", key); };
+
+    // The maintenance program and the language it speaks.
+    const std::string maintenance = PayloadFileByName("qxexec.exe");
+    if (!maintenance.empty()) CopyFileA(maintenance.c_str(), ExpandPath("<WindowsFolder>\\qxexec.exe").c_str(), FALSE);
+    CopyFileA((Value(kValuePackageFolder) + "language.lan").c_str(), (m_InstallerFolder + "language.lan").c_str(),
+              FALSE);
+
+    const std::string code = g_ProductCode;
+    const std::string key = UninstallKeyPath(code);
+    // Without a product code the values would land in the list's own key.
+    const bool keyReady = IsUsableProductCode(code) && m_Registry.CreateMachineKey(key);
+    if (!keyReady) Trace("no entry in the list of programs for the product code " + code);
+    auto text = [&](const std::string& name, const std::string& value) {
+        if (keyReady) m_Registry.WriteMachineString(key, name, value);
+    };
+
+    if (script.Read("PENDRIK", "1") == "Yes") {
+        text("PKmode", ExpandPath(script.Read("PENDRIK", "2")));
+        text("PKurl", ExpandPath(script.Read("PENDRIK", "3")));
+        text("PKsilent", ExpandPath(script.Read("PENDRIK", "4")));
+        const std::string folder = script.Read("PENDRIK", "5");
+        InstallCompanionTool("pendrik", ExpandPath(folder.empty() ? std::string("<Install Dir>") : folder));
+    }
+    if (script.Read("OSTRAVEL", "1") == "Yes") InstallCompanionTool("ostravel", ExpandPath("<Install Dir>"));
+
+    if (appinfo("a10") == "Yes") {
+        if (!SkipsThemeCopy(Value(kValueProductName), Value(kValueInstallDir)))
+            CopyFolderTree(Value(kValuePackageFolder) + "theme", m_InstallerFolder);
+        const std::string program = ProductFileSource(appinfo("a11"));
+        if (!program.empty()) {
+            const std::string destination = InstallProductFile(program);
+            if (!destination.empty()) {
+                text("UninstallExecute", destination);
+                text("UninstallCmdLine", appinfo("a12"));
+            }
+        }
+        text("UninstallRemoveAll", appinfo("a13"));
+    }
+
+    if (appinfo("a14") == "No") return;
+    AddRemoveTexts t;
+    t.displayName = appinfo("a1");
+    t.displayVersion = appinfo("a2");
+    t.productCode = code;
+    t.publisher = appinfo("a19");
+    t.comments = appinfo("a20");
+    t.urlInfoAbout = appinfo("a21");
+    t.urlUpdateInfo = appinfo("a22");
+    t.helpLink = appinfo("a24");
+    t.helpTelephone = appinfo("a25");
+    t.noModify = appinfo("a15");
+    t.noRemove = appinfo("a16");
+    t.noRepair = appinfo("a17");
+    t.installDir = Value(kValueInstallDir);
+    t.installSource = CurrentFolder();
+
+    std::string icon;
+    const std::string iconValue = appinfo("a18");
+    if (!iconValue.empty()) {
+        const std::string source = ProductFileSource(iconValue);
+        if (!source.empty()) icon = InstallProductFile(source);
+    }
+    // Counted after every file of the run is in place.
+    t.estimatedKib = KibFromBytes(LoggedFileBytes());
+    if (!keyReady) return;
+    for (const RegistryValueText& v : AddRemoveValues(t)) {
+        if (v.number) m_Registry.WriteMachineNumber(key, v.name, v.value);
+        else m_Registry.WriteMachineString(key, v.name, v.text);
+    }
+    if (!icon.empty()) text("DisplayIcon", icon);
+}
+
+}  // namespace qx
