@@ -19,4 +19,11 @@ constexpr int kMaxLanguageControls = 100;
 // cabinets name each other in a ring ends there.
 constexpr int kMaxCabinetsInSet = 999;
 
+// The uninstall log as the maintenance program reads it. Far beyond what an
+// installation writes; a log beyond them is taken as damaged, so nothing is
+// removed on the strength of a file that is not a log.
+constexpr long long kMaxUninstallLogBytes = 16LL * 1024 * 1024;
+constexpr int kMaxUninstallLogLines = 200000;
+constexpr int kMaxUninstallLogLine = 8192;
+
 }  // namespace qx
