@@ -26,6 +26,7 @@ struct FontEntry {
 
 struct RegistryContent {
     bool exists = false;
+    bool denied = false;  // there, but it cannot be read
     std::vector<std::string> values;   // names; "" is the default value
     std::vector<std::string> subkeys;
 };
@@ -52,7 +53,7 @@ public:
     // Files and folders.
     virtual PathKind Kind(const std::string& path) = 0;
     // Clears read-only, hidden and system first (the installation may have set them).
-    virtual ActResult DeleteFile(const std::string& path) = 0;
+    virtual ActResult RemoveFile(const std::string& path) = 0;
     virtual bool DeleteAtRestart(const std::string& path) = 0;
     virtual std::vector<std::string> FolderEntries(const std::string& path) = 0;  // names
     virtual ActResult RemoveFolder(const std::string& path) = 0;                   // an empty folder

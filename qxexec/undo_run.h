@@ -34,6 +34,7 @@ private:
     void RegistryKey(const UndoStep& s);
     void Service(const UndoStep& s);
     void UninstallEntry(const UndoStep& s);
+    void Denied(ItemResult* r);
 
     ItemResult Item(const UndoStep& s) const;
     void Record(ItemResult r) { outcome_.items.push_back(std::move(r)); }

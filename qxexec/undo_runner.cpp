@@ -133,7 +133,7 @@ bool UndoRun::PendingAtRestart(const std::string& path) const {
 // A file in use cannot go now; it is handed to the system to delete at the
 // next start, and its folder then waits for it too.
 void UndoRun::Delete(const std::string& path, ItemResult* r) {
-    const ActResult a = m_.DeleteFile(path);
+    const ActResult a = m_.RemoveFile(path);
     if (a == ActResult::InUse) {
         if (m_.DeleteAtRestart(path)) {
             r->outcome = Outcome::AtRestart;

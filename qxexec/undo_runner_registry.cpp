@@ -39,12 +39,23 @@ std::string FirstNames(const RegistryContent& c) {
 
 }  // namespace
 
+void UndoRun::Denied(ItemResult* r) {
+    r->outcome = Outcome::Left;
+    r->reason = Reason::AccessDenied;
+    Record(*r);
+}
+
 void UndoRun::RegistryValue(const UndoStep& s) {
     ItemResult r = Item(s);
     const ValueReading* found = nullptr;
     int matches = 0;
     for (const auto& reading : s.readings) {
         const RegistryContent c = m_.Content(s.root, reading.key);
+        if (c.denied) {
+            r.outcome = Outcome::Left;
+            r.reason = Reason::AccessDenied;
+            return Record(r);
+        }
         if (c.exists && HasName(c.values, reading.name)) {
             ++matches;
             found = &reading;
@@ -104,6 +115,7 @@ void UndoRun::ExtensionKey(const UndoStep& s) {
         r.outcome = Outcome::AlreadyGone;
         return Record(r);
     }
+    if (c.denied) return Denied(&r);
     const StringValue def = m_.ReadString(RegRoot::ClassesRoot, s.key, "");
     if (def.exists && !def.data.empty()) {
         if (!HasName(s.types, def.data)) {
@@ -142,10 +154,12 @@ void UndoRun::TypeKey(const UndoStep& s) {
         r.outcome = Outcome::AlreadyGone;
         return Record(r);
     }
+    if (type.denied) return Denied(&r);
     bool ours = OnlyNames(type.values, {""}) && OnlyNames(type.subkeys, {"DefaultIcon", "shell"});
     for (const auto& sub : type.subkeys) {
         if (!ours) break;
         const RegistryContent c = m_.Content(hkcr, s.key + "\\" + sub);
+        if (c.denied) return Denied(&r);
         if (SameText(sub, "DefaultIcon")) {
             ours = OnlyNames(c.values, {""}) && c.subkeys.empty();
             continue;
@@ -179,6 +193,7 @@ void UndoRun::RegistryKey(const UndoStep& s) {
         r.outcome = Outcome::AlreadyGone;
         return Record(r);
     }
+    if (c.denied) return Denied(&r);
     if (!c.values.empty() || !c.subkeys.empty()) {
         r.outcome = Outcome::Left;
         r.reason = Reason::KeyNotEmpty;

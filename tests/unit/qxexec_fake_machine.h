@@ -83,7 +83,7 @@ public:
         if (folders_.count(F(path))) return qx::PathKind::Folder;
         return qx::PathKind::Missing;
     }
-    qx::ActResult DeleteFile(const std::string& path) override {
+    qx::ActResult RemoveFile(const std::string& path) override {
         if (!files_.count(F(path))) return qx::ActResult::Missing;
         if (inUse_.count(F(path))) {
             error_ = 32;
