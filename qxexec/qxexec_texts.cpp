@@ -73,6 +73,7 @@ const std::vector<ReasonEntry>& ReasonTable() {
         {Reason::UninstallerIsWebAddress, "ReasonUninstallerIsWebAddress",
          "the product's uninstall program is a web address; nothing was started"},
         {Reason::InUseAtRestart, "ReasonInUseAtRestart", "in use; removed when the computer restarts"},
+        {Reason::FolderAtRestart, "ReasonFolderAtRestart", "removed when the computer restarts, after the files in it"},
         {Reason::InUseNotScheduled, "ReasonInUseNotScheduled",
          "in use, and its removal at restart could not be arranged"},
         {Reason::AccessDenied, "ReasonAccessDenied", "access denied (an administrator can remove it)"},

@@ -24,6 +24,7 @@ enum class Reason {
     UninstallerIsWebAddress,
     // Things looked at and left.
     InUseAtRestart,      // in use: removed when the computer restarts
+    FolderAtRestart,     // a folder that empties when its files go at restart
     InUseNotScheduled,   // in use, and the removal at restart could not be arranged
     AccessDenied,
     Failed,              // another error; the detail holds its number

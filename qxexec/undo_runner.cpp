@@ -259,7 +259,7 @@ void UndoRun::Folder(const UndoStep& s) {
     if (waiting) {
         if (m_.DeleteAtRestart(s.target)) {
             r.outcome = Outcome::AtRestart;
-            r.reason = Reason::InUseAtRestart;
+            r.reason = Reason::FolderAtRestart;
             restart_.push_back(s.target);
         } else {
             r.outcome = Outcome::Left;

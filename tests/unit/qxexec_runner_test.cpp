@@ -182,6 +182,7 @@ TEST(QxexecRunner, AFileInUseGoesAtRestartAndItsFolderWithIt) {
     EXPECT_EQ(file->reason, Reason::InUseAtRestart);
     EXPECT_EQ(m.AtRestart(), (std::vector<std::string>{kApp + "\\data\\a.dat", kApp + "\\data", kApp}));
     EXPECT_EQ(Result(r.outcome, kApp)->outcome, Outcome::AtRestart);
+    EXPECT_EQ(Result(r.outcome, kApp)->reason, Reason::FolderAtRestart);
     EXPECT_EQ(qx::ExitCodeFor(r.outcome), qx::kExitPartly);
 
     qxtest::FakeMachine cannot;

@@ -7,83 +7,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
-
-#include "support/qxexec_bench.h"
+#include "support/qxexec_fixture.h"
 
 namespace {
 
 using qxbench::Install;
 
-std::string Join(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    return text;
-}
+using qxbench::Join;
+using qxbench::ServiceExists;
 
-bool ServiceExists(const char* name) {
-    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
-    if (!manager) return false;
-    SC_HANDLE service = OpenServiceA(manager, name, SERVICE_QUERY_STATUS);
-    if (service) CloseServiceHandle(service);
-    CloseServiceHandle(manager);
-    return service != nullptr;
-}
-
-void RemoveService(const char* name) {
-    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    if (!manager) return;
-    if (SC_HANDLE service = OpenServiceA(manager, name, SERVICE_ALL_ACCESS)) {
-        SERVICE_STATUS status;
-        ControlService(service, SERVICE_CONTROL_STOP, &status);
-        DeleteService(service);
-        CloseServiceHandle(service);
-    }
-    CloseServiceHandle(manager);
-}
-
-class QxexecRemoval : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qxexec_ = qxbench::InstalledQxexec();
-        // Every Windows has the folder the products' installer folders go in.
-        qxbench::MakeFolders(qxbench::WindowsFolder() + "\\Installer");
-        pending_ = qxbench::PendingDeletesRaw();
-        DeleteFileA((qxbench::TempFolder() + "qxexec_test_uninstaller.txt").c_str());
-        // A variable of the user's that the installation appends to.
-        qxbench::SetString(HKEY_CURRENT_USER, "Environment", "QXBENCH_LIST", "C:\\Keep");
-        before_ = qxbench::TakeSnapshot();
-    }
-    void TearDown() override {
-        for (auto* install : installs_) Clean(*install);
-        RemoveService("QxexecTestService");
-        qxbench::DeleteValue(HKEY_CURRENT_USER, "Environment", "QXBENCH_LIST");
-        qxbench::SetPendingDeletes(pending_);
-    }
-    // What a failed test may have left.
-    static void Clean(const Install& i) {
-        qxbench::RemoveTree(i.App());
-        qxbench::RemoveTree(i.InstallerFolder());
-        qxbench::RemoveTree(i.MenuFolder());
-        qxbench::DeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + i.Code());
-        qxbench::DeleteTree(HKEY_LOCAL_MACHINE, "Software\\QxexecBenchMaker");
-        qxbench::DeleteTree(HKEY_CURRENT_USER, "Software\\QxexecTestLibrary");
-        qxbench::DeleteValue(HKEY_CURRENT_USER, "Environment", "QXBENCH_HOME");
-    }
-    Install& Make(const std::string& code, const std::string& name) {
-        owned_.emplace_back(new Install(code, name));
-        installs_.push_back(owned_.back().get());
-        Clean(*owned_.back());
-        return *owned_.back();
-    }
-    long Qxexec(const std::string& arguments) { return qxbench::RunAndWait(qxexec_, arguments); }
-
-    std::string qxexec_;
-    std::vector<std::string> pending_;
-    qxbench::Snapshot before_;
-    std::vector<std::unique_ptr<Install>> owned_;
-    std::vector<Install*> installs_;
-};
+class QxexecRemoval : public qxbench::MachineTest {};
 
 TEST_F(QxexecRemoval, SilentRemovalLeavesTheMachineAsItWasBefore) {
     Install& install = Make("{9E0C51A2-7F3B-4C1D-A8E6-0B2D4F6A8C01}", "QxBench Alpha");
@@ -98,7 +31,7 @@ TEST_F(QxexecRemoval, SilentRemovalLeavesTheMachineAsItWasBefore) {
 
     EXPECT_EQ(Qxexec("/S " + install.Code()), 0);
 
-    const auto left = qxbench::Differences(before_, qxbench::TakeSnapshot());
+    const auto left = Changes();
     EXPECT_TRUE(left.empty()) << Join(left);
     EXPECT_FALSE(ServiceExists("QxexecTestService"));
     EXPECT_EQ(qxbench::InstalledProgramsList().find("QxBench Alpha"), std::string::npos);
@@ -121,7 +54,7 @@ TEST_F(QxexecRemoval, TheUpgradesQuotedSwitchWorksToo) {
     install.WriteLog();
     install.Register();
     EXPECT_EQ(Qxexec("\"/S\" " + install.Code()), 0);
-    const auto left = qxbench::Differences(before_, qxbench::TakeSnapshot());
+    const auto left = Changes();
     EXPECT_TRUE(left.empty()) << Join(left);
 }
 
@@ -140,7 +73,7 @@ TEST_F(QxexecRemoval, ACancelledRunsPartialLogRemovesWhatThatRunDid) {
     ASSERT_TRUE(qxbench::Exists(install.App() + "\\data\\base.dat"));
 
     EXPECT_EQ(Qxexec("/S " + install.Code()), 0);
-    const auto left = qxbench::Differences(before_, qxbench::TakeSnapshot());
+    const auto left = Changes();
     EXPECT_TRUE(left.empty()) << Join(left);
 }
 
@@ -148,7 +81,7 @@ TEST_F(QxexecRemoval, NoSuchProduct) {
     EXPECT_EQ(Qxexec("/S {9E0C51A2-0000-0000-0000-000000000000}"), 2);
     EXPECT_EQ(Qxexec("/S a\\..\\b"), 2);
     EXPECT_EQ(Qxexec("/S"), 2);
-    const auto left = qxbench::Differences(before_, qxbench::TakeSnapshot());
+    const auto left = Changes();
     EXPECT_TRUE(left.empty()) << Join(left);
 }
 

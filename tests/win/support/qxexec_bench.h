@@ -59,6 +59,7 @@ public:
     // code: the product code; name: its folder and display name.
     Install(const std::string& code, const std::string& name);
     const std::string& Code() const { return code_; }
+    const std::string& Name() const { return name_; }
     const std::string& App() const { return app_; }  // the installation folder, no trailing backslash
     std::string InstallerFolder() const;
     std::string LogPath() const;
