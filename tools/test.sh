@@ -18,11 +18,18 @@ if bench_can_run_32bit; then
     cmake --build build/win -j2
 else
     # Only the programs: their tests run from the 64-bit build below.
-    cmake --build build/win -j2 --target setup trombela qxpack trace_monitor demo_walker
-    for exe in build/win/setup/setup.exe build/win/trombela/trombela.exe; do
-        file "$exe" | grep -q 'PE32 executable.*Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
-    done
+    cmake --build build/win -j2 --target setup trombela qxexec qxpack trace_monitor demo_walker
 fi
+for exe in build/win/setup/setup.exe build/win/trombela/trombela.exe build/win/qxexec/qxexec.exe; do
+    file "$exe" | grep -q 'PE32 executable.*Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
+done
+# The maintenance program imports only libraries of the system's known-DLL
+# list (always taken from the system folder) and loads any other from the
+# system folder itself, never from beside the program.
+known_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|msvcrt|ws2_32|rpcrt4)\.dll$'
+for dll in $(i686-w64-mingw32-objdump -p build/win/qxexec/qxexec.exe | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+    echo "$dll" | tr 'A-Z' 'a-z' | grep -Eq "$known_dlls" || { echo "qxexec.exe imports $dll, which is not a known DLL" >&2; exit 1; }
+done
 
 if bench_can_run_32bit; then
     bench=build/win
