@@ -238,7 +238,7 @@ void UndoRun::Folder(const UndoStep& s) {
     if (kind == PathKind::File) {
         r.outcome = Outcome::Left;
         r.reason = Reason::Failed;
-        r.detail = "not a folder";
+        r.detail = "267";  // the system's "the directory name is invalid"
         return Record(r);
     }
     std::vector<std::string> others;

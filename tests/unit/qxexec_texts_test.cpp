@@ -60,7 +60,7 @@ TEST(QxexecTexts, EnglishWithoutALanguageFile) {
     EXPECT_EQ(texts.Get(qx::TextId::LogDamaged, {{"Line", "3"}, {"Problem", "x"}, {"LogFile", "C:\\u.log"}}),
               "Nothing was removed: the record of what the installation of Trombela changed is damaged "
               "(line 3: x).\r\n\r\nC:\\u.log");
-    EXPECT_EQ(texts.ReasonText(qx::Reason::Failed, "error 5"), "could not be removed (error 5)");
+    EXPECT_EQ(texts.ReasonText(qx::Reason::Failed, "5"), "could not be removed (error 5)");
     // Without a product name the code stands in.
     EXPECT_EQ(qx::MaintenanceTexts(nullptr, "", "{A}").Get(qx::TextId::Caption), "{A} Maintenance");
 }
