@@ -26,7 +26,7 @@ cp -r demo/package/. "$demo/plain/"
 # billboard pictures (demo/package/payload/) and the licence and read-me texts
 # that the script names travel in it too. The splash files stay beside setup.
 if [ -f "$out/trombela/trombela.exe" ]; then cp "$out/trombela/trombela.exe" "$demo/plain/payload/trombela.exe"; fi
-build/native/tools/qxpack/qxpack "$demo/plain" "$demo/package"
+build/native/tools/qxpack/qxpack --maintenance-program "$out/qxexec/qxexec.exe" "$demo/plain" "$demo/package"
 cp "$out/setup/setup.exe" "$demo/package/"
 echo "demo package: $demo/package"
 

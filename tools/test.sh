@@ -18,17 +18,15 @@ if bench_can_run_32bit; then
     cmake --build build/win -j2
 else
     # Only the programs: their tests run from the 64-bit build below.
-    cmake --build build/win -j2 --target setup trombela qxpack trace_monitor demo_walker
-    for exe in build/win/setup/setup.exe build/win/trombela/trombela.exe; do
-        file "$exe" | grep -q 'PE32 executable.*Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
-    done
+    cmake --build build/win -j2 --target setup trombela qxexec qxpack trace_monitor demo_walker
 fi
+for exe in build/win/setup/setup.exe build/win/trombela/trombela.exe build/win/qxexec/qxexec.exe; do
+    file "$exe" | grep -q 'PE32 executable.*Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
+done
 echo "== import tables of the shipped programs"
-shipped=(build/win/setup/setup.exe build/win/trombela/trombela.exe)
-maintenance=$(find build/win -name qxexec.exe -print -quit)
-[ -n "$maintenance" ] && shipped+=("$maintenance")
 imports_status=0
-tools/check-imports.sh i686-w64-mingw32-objdump "${shipped[@]}" || imports_status=1
+tools/check-imports.sh i686-w64-mingw32-objdump build/win/setup/setup.exe build/win/trombela/trombela.exe \
+    build/win/qxexec/qxexec.exe || imports_status=1
 
 if bench_can_run_32bit; then
     bench=build/win
@@ -39,6 +37,7 @@ else
     cmake --build build/win64 -j2
     # The 64-bit build of the same sources links the same libraries.
     tools/check-imports.sh x86_64-w64-mingw32-objdump build/win64/setup/setup.exe build/win64/trombela/trombela.exe \
+        build/win64/qxexec/qxexec.exe \
         || imports_status=1
 fi
 if [ -x tools/env/cups-start.sh ]; then tools/env/cups-start.sh; fi

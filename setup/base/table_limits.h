@@ -99,4 +99,11 @@ constexpr int kMaxIniFiles = 50;
 // is left out as a whole.
 constexpr int kMaxSectionValue = 4095;
 
+// The uninstall log as the maintenance program reads it. Far beyond what an
+// installation writes; a log beyond them is taken as damaged, so nothing is
+// removed on the strength of a file that is not a log.
+constexpr long long kMaxUninstallLogBytes = 16LL * 1024 * 1024;
+constexpr int kMaxUninstallLogLines = 200000;
+constexpr int kMaxUninstallLogLine = 8192;
+
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/qxpack/maintenance_program.h"
 #include "tools/qxpack/package_builder.h"
 
 namespace {
@@ -34,7 +35,12 @@ const char* kUsage =
     "  Without --form: CURRENTBUILD=Split Files gives split, Disk Image gives diskimage,\n"
     "  anything else cabinet.\n"
     "  --disk-size SIZE  bytes per disk, with k, M or G for 1024, 1024^2, 1024^3 (1440k).\n"
-    "  --reserve SIZE    room kept free on the first disk for setup.exe (default 0).\n";
+    "  --reserve SIZE    room kept free on the first disk for setup.exe (default 0).\n"
+    "  --maintenance-program FILE\n"
+    "                    the qxexec.exe every package ships (the installation copies it into the\n"
+    "                    Windows folder to remove or modify the product later); without it, a\n"
+    "                    qxexec.exe beside qxpack or in payload/ travels, else a warning says the\n"
+    "                    product will not be removable.\n";
 
 bool TakeValue(int argc, char** argv, int* i, std::string* value) {
     if (*i + 1 >= argc) return false;
@@ -60,6 +66,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "qxpack: %s takes a size such as 1457664, 1440k or 650M\n%s", arg.c_str(), kUsage);
                 return 2;
             }
+        } else if (arg == "--maintenance-program") {
+            if (!TakeValue(argc, argv, &i, &options.maintenanceProgram)) {
+                std::fprintf(stderr, "qxpack: --maintenance-program takes the path of qxexec.exe\n%s", kUsage);
+                return 2;
+            }
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
             std::fprintf(stderr, "qxpack: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;
@@ -71,6 +82,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
+    options.maintenanceProgramFallback = qx::MaintenanceProgramBeside(argv[0]);
     options.inputFolder = folders[0];
     options.outputFolder = folders[1];
     std::string error;

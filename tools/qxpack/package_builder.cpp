@@ -8,6 +8,7 @@
 #include "setup/payload/file_crypt_error.h"
 #include "tools/qxpack/cabinet_writer.h"
 #include "tools/qxpack/file_list.h"
+#include "tools/qxpack/maintenance_program.h"
 #include "tools/qxpack/package_copy.h"
 #include "tools/qxpack/package_folders.h"
 #include "tools/qxpack/payload_output.h"
@@ -63,6 +64,7 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
     if (!ReadFileList(listText, &list, error)) return false;
     PayloadPlan plan;
     if (!PlanPayload(input, list, form, script, &plan, error)) return false;
+    if (!AddMaintenanceProgram(options.maintenanceProgram, options.maintenanceProgramFallback, &plan, error)) return false;
     const std::size_t cabinetFiles =
         plan.entries.size() + (form == PayloadForm::Cabinet ? plan.loose.size() : 0);
     if (form != PayloadForm::DiskImage && cabinetFiles > kMaxCabinetFiles) {

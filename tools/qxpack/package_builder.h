@@ -20,6 +20,11 @@ struct PackageBuildOptions {
     // first disk beside the package files (for setup.exe).
     std::uint64_t diskSize = 0;
     std::uint64_t firstDiskReserve = 0;
+    // The qxexec.exe to ship (see maintenance_program.h); empty: the one
+    // the plain folder's payload\ holds, else the fallback (qxpack's own
+    // finds it beside itself).
+    std::string maintenanceProgram;
+    std::string maintenanceProgramFallback;
 };
 
 // What a build made, for the builder's report.

@@ -1,0 +1,235 @@
+// The maintenance program's windows, driven as a user would: "/R" asks once,
+// shows its progress while the product's own uninstall program runs, and
+// ends with a summary that lists a file in use; "No" removes nothing; a
+// damaged log is explained; "/M" offers Modify only while the package folder
+// is there and runs its setup; texts come from the copied language file.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "qxexec/resources/qxexec_resource.h"
+#include "setup/base/unique_handle.h"
+#include "support/qxexec_fixture.h"
+#include "tools/ui_driver/ui_driver.h"
+
+namespace {
+
+using qxbench::Install;
+using qxbench::Join;
+using std::chrono::milliseconds;
+namespace ui = qx::ui;
+
+constexpr milliseconds kWait{30000};
+
+class QxexecWindows : public qxbench::MachineTest {
+protected:
+    void TearDown() override {
+        process_.Kill();
+        MachineTest::TearDown();
+    }
+    Install& Small(const std::string& code, const std::string& name, const std::string& language = "") {
+        Install& i = Make(code, name);
+        i.Begin();
+        i.AddFile("app.exe", "the program");
+        i.AddFile("data\\base.dat", "data");
+        i.AddRegistry();
+        i.Register(language);
+        return i;
+    }
+    void Start(const std::string& arguments) { ASSERT_TRUE(process_.Start(qxexec_, "", arguments)); }
+    ui::MessageBoxInfo Box() {
+        auto box = ui::WaitForMessageBox(process_.Id(), kWait);
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return {};
+        }
+        return *box;
+    }
+    void Answer(const ui::MessageBoxInfo& box, const std::string& button, int id) {
+        ASSERT_TRUE(ui::AnswerMessageBox(box, button, id));
+        ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); }, kWait));
+    }
+    // The dialog with the given control, once it shows.
+    std::optional<ui::WindowInfo> Dialog(int control) {
+        return ui::WaitForWindow(
+            process_.Id(),
+            [control](const ui::WindowInfo& w) {
+                return w.className == "#32770" && ui::FindChildById(w.hwnd, control).has_value();
+            },
+            kWait);
+    }
+    std::string Screen(const std::string& name, HWND window) {
+        const std::string path = qxbench::ArtifactFolder("qxexec") + name + ".bmp";
+        Sleep(300);  // let the window finish painting
+        EXPECT_TRUE(ui::SaveWindowImage(window, path)) << path;
+        return path;
+    }
+    long Exit() {
+        auto code = process_.WaitForExit(kWait);
+        return code ? static_cast<long>(*code) : -1;
+    }
+
+    ui::Process process_;
+};
+
+TEST_F(QxexecWindows, RemoveAsksOnceShowsProgressAndSumsUp) {
+    Install& install = Make("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D01}", "QxBench Eta");
+    install.Begin();
+    const std::string gate = qxbench::TempFolder() + "qxbench_gate.txt";
+    qxbench::WriteText(gate, "hold");
+    install.AddOwnUninstaller("--wait \"" + gate + "\"");
+    install.AddFile("app.exe", "the program");
+    install.AddFile("busy.txt", "held open");
+    install.AddRegistry();
+    install.WriteLog();
+    install.Register();
+    const std::string busy = install.App() + "\\busy.txt";
+    unique_file_handle held(CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+
+    Start("/R " + install.Code());
+    const auto confirm = Box();
+    EXPECT_EQ(confirm.caption, "QxBench Eta Maintenance");
+    EXPECT_EQ(confirm.text.find("Do you want to remove QxBench Eta from this computer?"), 0u) << confirm.text;
+    Screen("confirm", confirm.hwnd);
+    Answer(confirm, "&Yes", IDYES);
+
+    // The product's own uninstall program holds the removal until the gate goes.
+    auto progress = ui::WaitForWindow(process_.Id(), [](const ui::WindowInfo& w) { return w.className == "QxexecProgress"; },
+                                      kWait);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->text, "QxBench Eta Maintenance");
+    ASSERT_TRUE(ui::WaitUntil(
+        [&] {
+            auto title = ui::FindChildById(progress->hwnd, IDC_PROGRESS_TITLE);
+            return title && title->text == "Waiting for the uninstall program of QxBench Eta...";
+        },
+        kWait));
+    auto item = ui::FindChildById(progress->hwnd, IDC_PROGRESS_ITEM);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text, install.InstallerFolder() + "\\undo.exe");
+    Screen("progress", progress->hwnd);
+    DeleteFileA(gate.c_str());
+
+    auto summary = Dialog(IDC_LIST);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text, "QxBench Eta Maintenance");
+    const std::string headline = ui::FindChildById(summary->hwnd, IDC_HEADLINE)->text;
+    EXPECT_EQ(headline, "QxBench Eta was removed from this computer. Some files are in use. They will be removed "
+                        "when the computer restarts.");
+    const std::string list = ui::FindChildById(summary->hwnd, IDC_LIST)->text;
+    EXPECT_NE(list.find("Removed when the computer restarts:\r\n  " + busy +
+                        " - in use; removed when the computer restarts"),
+              std::string::npos)
+        << list;
+    EXPECT_NE(list.find("  " + install.App() + " - removed when the computer restarts, after the files in it"),
+              std::string::npos)
+        << list;
+    Screen("summary", summary->hwnd);
+    ui::ClickButton(ui::FindChildById(summary->hwnd, IDOK)->hwnd);
+    EXPECT_EQ(Exit(), 1);
+    const auto pending = qxbench::PendingDeletes();
+    EXPECT_EQ(pending, (std::vector<std::string>{"\\??\\" + busy, "\\??\\" + install.App()})) << Join(pending);
+    EXPECT_FALSE(qxbench::Exists(install.App() + "\\app.exe"));
+}
+
+TEST_F(QxexecWindows, SayingNoRemovesNothing) {
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D02}", "QxBench Theta");
+    install.WriteLog();
+    const qxbench::Snapshot installed = qxbench::TakeSnapshot();
+    Start("/R " + install.Code());
+    Answer(Box(), "&No", IDNO);
+    EXPECT_EQ(Exit(), 5);
+    const auto changed = qxbench::Differences(installed, qxbench::TakeSnapshot());
+    EXPECT_TRUE(changed.empty()) << Join(changed);
+}
+
+TEST_F(QxexecWindows, ADamagedLogIsExplainedAndNothingIsRemoved) {
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D03}", "QxBench Iota");
+    install.WriteLog();
+    install.WriteRawLog(qxbench::ReadText(install.LogPath()) + "C:\\Program Files\r\n");
+    Start("/R " + install.Code());
+    const auto box = Box();
+    EXPECT_EQ(box.caption, "QxBench Iota Maintenance");
+    EXPECT_NE(box.text.find("Nothing was removed: the record of what the installation of QxBench Iota changed is "
+                            "damaged (line 12: a line has no \"=\")."),
+              std::string::npos)
+        << box.text;
+    EXPECT_NE(box.text.find(install.LogPath()), std::string::npos) << box.text;
+    Screen("damaged", box.hwnd);
+    Answer(box, "OK", IDOK);
+    EXPECT_EQ(Exit(), 3);
+    EXPECT_TRUE(qxbench::Exists(install.App() + "\\app.exe"));
+}
+
+TEST_F(QxexecWindows, ModifyRunsTheSetupOfThePackageFolder) {
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D04}", "QxBench Kappa");
+    install.WriteLog();
+    const std::string package = qxbench::BuildFile("qxexec_package_kappa");
+    qxbench::RemoveTree(package);
+    qxbench::MakeFolders(package);
+    // Any program stands in for the package's setup: it notes that it ran.
+    ASSERT_TRUE(CopyFileA(qxbench::BuildFile("tests/touch_marker.exe").c_str(), (package + "\\setup.exe").c_str(), FALSE));
+    qxbench::SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code(),
+                       "InstallSource", package);
+    Start("/M " + install.Code());
+    auto dialog = Dialog(IDC_MODIFY);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->text, "QxBench Kappa Maintenance");
+    auto modify = ui::FindChildById(dialog->hwnd, IDC_MODIFY);
+    EXPECT_TRUE(modify->enabled);
+    EXPECT_EQ(modify->text, "&Modify");
+    EXPECT_EQ(ui::FindChildById(dialog->hwnd, IDC_MODIFY_TEXT)->text,
+              "Run the setup of QxBench Kappa again to change what is installed.");
+    EXPECT_EQ(ui::FindChildById(dialog->hwnd, IDC_CHOOSE)->text, "What do you want to do with QxBench Kappa?");
+    Screen("maintain", dialog->hwnd);
+    ui::ClickButton(modify->hwnd);
+    EXPECT_EQ(Exit(), 0);
+    ASSERT_TRUE(ui::WaitUntil([&] { return qxbench::Exists(package + "\\setup.exe.ran"); }, kWait));
+    EXPECT_TRUE(qxbench::Exists(install.App() + "\\app.exe"));
+    qxbench::RemoveTree(package);
+}
+
+TEST_F(QxexecWindows, WithoutThePackageFolderOnlyRemoveIsOffered) {
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D05}", "QxBench Lambda");
+    install.WriteLog();
+    const std::string gone = qxbench::BuildFile("qxexec_package_gone");
+    qxbench::SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code(),
+                       "InstallSource", gone);
+    Start("/M " + install.Code());
+    auto dialog = Dialog(IDC_MODIFY);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(ui::FindChildById(dialog->hwnd, IDC_MODIFY)->enabled);
+    EXPECT_EQ(ui::FindChildById(dialog->hwnd, IDC_MODIFY_TEXT)->text,
+              "The setup cannot run again: the folder it was installed from (" + gone + ") is not there any more.");
+    Screen("maintain_no_package", dialog->hwnd);
+    ui::ClickButton(ui::FindChildById(dialog->hwnd, IDC_REMOVE)->hwnd);
+    ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindow(dialog->hwnd) || !IsWindowVisible(dialog->hwnd); }, kWait));
+    Answer(Box(), "&Yes", IDYES);
+    auto summary = Dialog(IDC_LIST);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(ui::FindChildById(summary->hwnd, IDC_HEADLINE)->text, "QxBench Lambda was removed from this computer.");
+    EXPECT_FALSE(ui::FindChildById(summary->hwnd, IDC_LIST)->visible);
+    Screen("summary_done", summary->hwnd);
+    ui::ClickButton(ui::FindChildById(summary->hwnd, IDOK)->hwnd);
+    EXPECT_EQ(Exit(), 0);
+    const auto left = Changes();
+    EXPECT_TRUE(left.empty()) << Join(left);
+}
+
+TEST_F(QxexecWindows, TextsComeFromTheCopiedLanguageFile) {
+    const std::string polish =
+        "[InstallWelcome]\r\n0=Anuluj\r\n"
+        "[Maintenance]\r\nCaption=[ProductName] - konserwacja\r\n"
+        "ConfirmRemove=Czy usun\xB9\xE6 [ProductName] z tego komputera?\r\n";
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D06}", "QxBench Mu", polish);
+    install.WriteLog();
+    Start("/R " + install.Code());
+    const auto box = Box();
+    EXPECT_EQ(box.caption, "QxBench Mu - konserwacja");
+    EXPECT_EQ(box.text, "Czy usun\xB9\xE6 QxBench Mu z tego komputera?");
+    Screen("confirm_language", box.hwnd);
+    Answer(box, "&No", IDNO);
+    EXPECT_EQ(Exit(), 5);
+}
+
+}  // namespace
