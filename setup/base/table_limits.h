@@ -18,5 +18,7 @@ constexpr int kMaxLanguageControls = 100;
 // Cabinets of one split set that the extraction walks; a damaged set whose
 // cabinets name each other in a ring ends there.
 constexpr int kMaxCabinetsInSet = 999;
+// The product's folders that the installation keeps in its directory table.
+constexpr int kMaxDirectories = 1600;
 
 }  // namespace qx

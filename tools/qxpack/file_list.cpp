@@ -68,9 +68,10 @@ bool ReadFileList(const std::string& input, std::vector<FileListEntry>* entries,
         if (star == std::string::npos)
             return Fail(error, line + 1, "the attribute line has no \"*\" (expected destination*flags*systems*n|feature)");
         e.destination = attributes.substr(0, star);
+        e.attributes = attributes;
         std::size_t bar = attributes.find('|');
-        const std::string feature = bar == std::string::npos ? std::string() : attributes.substr(bar + 1);
-        if (e.destination.size() > kFileListFieldChars || feature.size() > kFileListFieldChars)
+        e.feature = bar == std::string::npos ? std::string() : attributes.substr(bar + 1);
+        if (e.destination.size() > kFileListFieldChars || e.feature.size() > kFileListFieldChars)
             return Fail(error, line + 1, "a field of the attribute line is longer than " +
                                              std::to_string(kFileListFieldChars) + " characters; setup would cut it");
         e.emptyFolder = e.destination.find("rcsemptyfolder") != std::string::npos;

@@ -20,6 +20,9 @@ struct PackageBuildOptions {
     // first disk beside the package files (for setup.exe).
     std::uint64_t diskSize = 0;
     std::uint64_t firstDiskReserve = 0;
+    // The package checker runs first; its errors stop the build. Tests that
+    // build deliberately broken packages turn it off (qxpack --no-lint).
+    bool lint = true;
 };
 
 // What a build made, for the builder's report.
@@ -28,7 +31,9 @@ struct PackageBuildResult {
     std::string packageFolder;  // where setup.exe goes (Disk1 of a split set)
     int disks = 1;
     int payloadFiles = 0, looseFiles = 0;
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings;  // the plan's, when the checker did not run
+    // The checker's findings, one "file:line: warning: text" line each.
+    std::vector<std::string> lintLines;
 };
 
 // Names of the package items the builder treats specially.
