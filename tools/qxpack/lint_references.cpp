@@ -99,9 +99,15 @@ void CheckConditions(Context& c) {
             c.ScriptError("CONDITIONS", Key("F", k),
                           "F" + std::to_string(k) + " is " + std::to_string(actions) + ", but setup reads at most " +
                               std::to_string(kMaxConditionActions) + " actions of a condition");
-        for (int j = 0; j < std::min(std::max(actions, 0), kMaxConditionActions); ++j) {
+        const int read = std::min(std::max(actions, 0), kMaxConditionActions);
+        int missing = 0;
+        for (int j = 0; j < read; ++j) {
             const std::string key = std::to_string(k) + std::to_string(j);
             const std::string action = c.Read("CONDITIONS", key);
+            if (action.empty()) {
+                ++missing;
+                continue;
+            }
             if (action == "CancelInstall();") continue;
             if (action.find("ShowMessage") == std::string::npos)
                 c.ScriptWarning("CONDITIONS", key,
@@ -113,6 +119,12 @@ void CheckConditions(Context& c) {
                                 "setup shows the text after the first \"(\" less the last two characters, so "
                                 "ShowMessage is written ShowMessage(text);");
         }
+        if (missing > 0)
+            c.ScriptWarning("CONDITIONS", Key("F", k),
+                            "condition " + std::to_string(k) + " lists " + std::to_string(actions) + " actions, but " +
+                                std::to_string(missing) + " of the " + std::to_string(read) +
+                                " setup reads are missing (keys " + std::to_string(k) + "0, " + std::to_string(k) +
+                                "1, ...)");
     }
 }
 
