@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "setup/base/ini_text.h"
+#include "setup/probes/conditions.h"
 #include "tools/qxpack/build_form.h"
 #include "tools/qxpack/file_list.h"
 #include "tools/qxpack/lint_input.h"
@@ -19,7 +20,6 @@ inline constexpr const char* kScript = "setup.inf";
 inline constexpr const char* kFileList = "data.inf";
 // The name setup compares page-entry triggers with before the first page.
 inline constexpr const char* kStartPage = "start.lcd";
-inline constexpr const char* kFinishTrigger = "After Click Finish Button";
 
 struct Context {
     Context(const PlainFiles& files, Report& out) : plain(files), report(out) {}

@@ -5,6 +5,7 @@
 
 #include "setup/base/table_limits.h"
 #include "setup/controller/folder_rules.h"
+#include "setup/controller/variable_rules.h"
 #include "tools/qxpack/lint_context.h"
 #include "tools/qxpack/lint_script_keys.h"
 
@@ -83,10 +84,12 @@ void ReadShared(Context& c) {
     const int features = c.BoundedCount("SETUPTYPE", "TOTAL", kMaxFeatures);
     for (int k = 0; k < features; ++k) c.features.insert(c.Read("SETUPTYPE", "FeatureName" + std::to_string(k)));
     c.features.erase("");
-    const int conditions = c.BoundedCount("CONDITIONS", "TOTAL", kMaxConditions);
-    for (int k = 0; k < conditions; ++k) c.conditions.insert(c.Read("CONDITIONS", "A" + std::to_string(k)));
-    const int variables = c.BoundedCount("VARIABLES", "TOTAL", kMaxVariables);
-    for (int k = 0; k < variables; ++k) c.variables.push_back(c.script.Read("VARIABLES", "A" + std::to_string(k), kShortValueBuffer));
+    // Conditions and variables as setup's own readers take them.
+    ConditionTable conditions;
+    conditions.Read(c.script);
+    for (const auto& r : conditions.Records()) c.conditions.insert(r.name);
+    const int variables = std::min(VariableTotal(c.script), kMaxVariables);
+    for (int k = 0; k < variables; ++k) c.variables.push_back(ReadVariableKeys(c.script, k).name);
 
     ReadFileListOf(c);
     std::string error;

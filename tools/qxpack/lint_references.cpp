@@ -8,6 +8,8 @@
 #include "setup/base/table_limits.h"
 #include "setup/controller/file_action_records.h"
 #include "setup/controller/token_expansion.h"
+#include "setup/controller/variable_rules.h"
+#include "setup/probes/conditions.h"
 #include "tools/qxpack/lint_context.h"
 
 namespace qx::lint {
@@ -36,7 +38,7 @@ void NeedFeatureInScript(Context& c, const std::string& section, const std::stri
 
 void NeedCondition(Context& c, const std::string& section, const std::string& key) {
     const std::string name = c.script.Read(section, key, kShortValueBuffer);
-    if (name.empty() || name == "No Condition" || c.conditions.count(name)) return;
+    if (name.empty() || name == kNoCondition || c.conditions.count(name)) return;
     c.ScriptError(section, key,
                   section + " " + key + " names the condition " + Quote(name) +
                       ", which CONDITIONS does not define; setup then takes it as true");
@@ -73,37 +75,37 @@ void CheckFeatures(Context& c) {
         NeedFeatureInScript(c, "SETUPFEATURES", std::to_string(k), c.Read("SETUPFEATURES", std::to_string(k)));
 }
 
+// Through setup's own reader of the section, so what is checked is what
+// setup keeps.
 void CheckConditions(Context& c) {
     const std::vector<std::string> operators = {"==", "!=", ">", "<", ">=", "=<"};
-    const int n = c.BoundedCount("CONDITIONS", "TOTAL", kMaxConditions);
+    ConditionTable table;
+    table.Read(c.script);
     std::map<std::string, int> seen;
-    for (int k = 0; k < n; ++k) {
-        const std::string name = c.Read("CONDITIONS", Key("A", k));
-        if (name.empty())
+    for (int k = 0; k < table.Count(); ++k) {
+        const ConditionRecord& r = table.At(k);
+        if (r.name.empty())
             c.ScriptWarning("CONDITIONS", Key("A", k), "condition " + std::to_string(k) + " has no name (A" + std::to_string(k) + ")");
-        else if (!seen.emplace(name, k).second)
+        else if (!seen.emplace(r.name, k).second)
             c.ScriptWarning("CONDITIONS", Key("A", k),
-                            "the condition " + Quote(name) + " is defined twice; a check by name uses the last one");
-        const std::string op = c.Read("CONDITIONS", Key("C", k));
-        if (!OneOf(op, operators))
+                            "the condition " + Quote(r.name) + " is defined twice; a check by name uses the last one");
+        if (!OneOf(r.op, operators))
             c.ScriptError("CONDITIONS", Key("C", k),
-                          "C" + std::to_string(k) + "=" + op + " is not an operator setup knows (" + Join(operators) +
-                              (op == "<=" ? "; less-or-equal is written =<" : "") + "), so the condition is always false");
-        const std::string trigger = c.Read("CONDITIONS", Key("E", k));
-        if (!trigger.empty() && !TriggerFires(c, trigger))
+                          "C" + std::to_string(k) + "=" + r.op + " is not an operator setup knows (" + Join(operators) +
+                              (r.op == "<=" ? "; less-or-equal is written =<" : "") + "), so the condition is always false");
+        if (!r.trigger.empty() && !TriggerFires(c, r.trigger))
             c.ScriptWarning("CONDITIONS", Key("E", k),
-                            "the trigger " + Quote(trigger) + " is neither a page of the page list, " +
+                            "the trigger " + Quote(r.trigger) + " is neither a page of the page list, " +
                                 Quote(kStartPage) + " nor " + Quote(kFinishTrigger) + ", so it never fires");
         const int actions = LeadingNumber(c.Read("CONDITIONS", Key("F", k)));
         if (actions > kMaxConditionActions)
             c.ScriptError("CONDITIONS", Key("F", k),
                           "F" + std::to_string(k) + " is " + std::to_string(actions) + ", but setup reads at most " +
                               std::to_string(kMaxConditionActions) + " actions of a condition");
-        const int read = std::min(std::max(actions, 0), kMaxConditionActions);
         int missing = 0;
-        for (int j = 0; j < read; ++j) {
-            const std::string key = std::to_string(k) + std::to_string(j);
-            const std::string action = c.Read("CONDITIONS", key);
+        for (int j = 0; j < static_cast<int>(r.actions.size()); ++j) {
+            const std::string& action = r.actions[static_cast<std::size_t>(j)];
+            const std::string key = ConditionActionKey(k, j);
             if (action.empty()) {
                 ++missing;
                 continue;
@@ -122,61 +124,59 @@ void CheckConditions(Context& c) {
         if (missing > 0)
             c.ScriptWarning("CONDITIONS", Key("F", k),
                             "condition " + std::to_string(k) + " lists " + std::to_string(actions) + " actions, but " +
-                                std::to_string(missing) + " of the " + std::to_string(read) +
-                                " setup reads are missing (keys " + std::to_string(k) + "0, " + std::to_string(k) +
-                                "1, ...)");
+                                std::to_string(missing) + " of the " + std::to_string(r.actions.size()) +
+                                " setup reads are missing (keys " + ConditionActionKey(k, 0) + ", " +
+                                ConditionActionKey(k, 1) + ", ...)");
     }
 }
 
 void CheckVariables(Context& c) {
-    const std::vector<std::string> sources = {"Nowhere", "Registry", "INI Files", "Find File/Folder",
-                                              "Retrive from Web", "Find Window"};
-    const int n = c.BoundedCount("VARIABLES", "TOTAL", kMaxVariables);
+    const int n = std::min(VariableTotal(c.script), kMaxVariables);
     for (int k = 0; k < n; ++k) {
-        auto read = [&](const char* letter) { return c.script.Read("VARIABLES", Key(letter, k), kShortValueBuffer); };
-        const std::string name = read("A");
-        if (name.empty()) c.ScriptError("VARIABLES", Key("A", k), "variable " + std::to_string(k) + " has no name (A" + std::to_string(k) + ")");
-        for (int j = 0; j < k && !name.empty(); ++j) {
-            const std::string& earlier = c.variables[j];
-            if (earlier == name)
-                c.ScriptWarning("VARIABLES", Key("A", k), "the variable " + name + " is defined twice; the first one wins");
-            else if (!earlier.empty() && name.find(earlier) != std::string::npos)
+        const VariableKeys v = ReadVariableKeys(c.script, k);
+        if (v.name.empty()) c.ScriptError("VARIABLES", Key("A", k), "variable " + std::to_string(k) + " has no name (A" + std::to_string(k) + ")");
+        for (int j = 0; j < k && !v.name.empty(); ++j) {
+            const std::string& earlier = c.variables[static_cast<std::size_t>(j)];
+            if (earlier == v.name)
+                c.ScriptWarning("VARIABLES", Key("A", k), "the variable " + v.name + " is defined twice; the first one wins");
+            else if (!earlier.empty() && v.name.find(earlier) != std::string::npos)
                 c.ScriptWarning("VARIABLES", Key("A", k),
-                                "the earlier variable " + earlier + " is part of " + name +
-                                    ", so setup replaces it first and never finds " + name);
+                                "the earlier variable " + earlier + " is part of " + v.name +
+                                    ", so setup replaces it first and never finds " + v.name);
         }
-        const std::string source = read("D");
-        if (!OneOf(source, sources)) {
+        const VariableSource source = VariableSourceFromText(v.source);
+        if (source == VariableSource::Unknown) {
             c.ScriptError("VARIABLES", Key("D", k),
-                          "D" + std::to_string(k) + "=" + source + " is not a source setup knows (" + Join(sources) +
-                              "), so the variable gets no value at all");
+                          "D" + std::to_string(k) + "=" + v.source + " is not a source setup knows (\"Nowhere\", "
+                          "\"Registry\", \"INI Files\", \"Find File/Folder\", \"Retrive from Web\", \"Find Window\"), "
+                          "so the variable gets no value at all");
             continue;
         }
-        if (source == "Registry" && !OneOf(read("E"), kRootNames))
+        if (source == VariableSource::Registry && RegistryRootFromName(v.root) == RegistryRoot::None)
             c.ScriptError("VARIABLES", Key("E", k),
                           "E" + std::to_string(k) + " must be a registry root name (" + Join(kRootNames) +
-                              "); with " + Quote(read("E")) + " the variable always has its default");
-        if (source == "INI Files" && read("H").empty())
+                              "); with " + Quote(v.root) + " the variable always has its default");
+        if (source == VariableSource::IniFiles && v.iniPath.empty())
             c.ScriptWarning("VARIABLES", Key("H", k), "an INI Files variable needs the INI file in H" + std::to_string(k));
-        if (source == "Find File/Folder" && read("L").empty())
+        if (source == VariableSource::FindFile && v.findPath.empty())
             c.ScriptWarning("VARIABLES", Key("L", k), "a Find File/Folder variable needs the path in L" + std::to_string(k));
-        if (source == "Retrive from Web" && read("O").rfind("http://", 0) != 0)
+        if (source == VariableSource::Web && v.url.rfind("http://", 0) != 0)
             c.ScriptWarning("VARIABLES", Key("O", k),
                             "a Retrive from Web variable needs an address beginning http:// in O" + std::to_string(k));
     }
 }
 
 void CheckFileActions(Context& c) {
-    const int n = c.BoundedCount("FILEACTION", "TOTAL", kMaxFileActions);
-    for (int k = 0; k < n; ++k) {
-        const std::string when = c.script.Read("FILEACTION", Key("E", k), kShortValueBuffer);
-        const std::string page = PageForDisplayName(when);
-        if (!TriggerFires(c, page))
+    const auto same = [](const std::string& text) { return text; };
+    const std::vector<FileActionRecord> actions = ReadFileActionRecords(c.script, same, same);
+    for (int k = 0; k < static_cast<int>(actions.size()); ++k) {
+        const FileActionRecord& a = actions[static_cast<std::size_t>(k)];
+        if (!TriggerFires(c, a.page))
             c.ScriptWarning("FILEACTION", Key("E", k),
-                            "file action " + std::to_string(k) + " runs on " + Quote(when) +
+                            "file action " + std::to_string(k) + " runs on " + Quote(a.page) +
                                 ", which is no page of the page list, no page name and not " + Quote(kFinishTrigger) +
                                 ", so it never runs");
-        const std::string target = Lower(c.Read("FILEACTION", Key("B", k)));
+        const std::string target = Lower(a.target);
         if (target.find(".exe") == std::string::npos && target.find(".dll") == std::string::npos &&
             target.find("http://") == std::string::npos)
             c.ScriptWarning("FILEACTION", Key("B", k),
@@ -210,7 +210,7 @@ void CheckAppInfo(Context& c) {
                           "an upgrade reads the previous folder from a28, which must begin with HKEY_LOCAL_MACHINE\\ or "
                           "HKEY_CURRENT_USER\\");
     }
-    if (!c.Read("DIALOGLIST", "CT18").empty() && !OneOf(c.Read("DIALOGLIST", "CT17"), kRootNames))
+    if (!c.Read("DIALOGLIST", "CT18").empty() && RegistryRootFromName(c.Read("DIALOGLIST", "CT17")) == RegistryRoot::None)
         c.ScriptError("DIALOGLIST", "CT17",
                       "CT17 must be a registry root name (" + Join(kRootNames) +
                           ") for the customer information to be stored under CT18");
