@@ -35,11 +35,11 @@ TEST(LintKeys, MatchKeyFollowsTheProfileRules) {
         {"PENDRIK", "6", {}},
     };
     for (const auto& c : cases) {
-        const SectionSpec* s = FindSection(c.section);
+        const ScriptSection* s = FindSection(c.section);
         ASSERT_NE(s, nullptr) << c.section;
         std::vector<std::string> got;
         for (const auto& m : MatchKey(*s, c.key))
-            got.push_back(m.spec->pattern + " " + std::to_string(m.first) + " " + std::to_string(m.second));
+            got.push_back(m.rule->pattern + " " + std::to_string(m.first) + " " + std::to_string(m.second));
         EXPECT_EQ(got, c.matches) << c.section << " " << c.key;
     }
     EXPECT_EQ(FindSection("appinfo"), FindSection("APPINFO"));
@@ -53,6 +53,7 @@ TEST(LintReport, FormatsOneLinePerFinding) {
     EXPECT_EQ(FormatFinding({"setup.inf", 12, Severity::Error, "text"}), "setup.inf:12: error: text");
     EXPECT_EQ(FormatFinding({"theme/a.lcd", 0, Severity::Warning, "t"}, "pkg"), "pkg/theme/a.lcd: warning: t");
     EXPECT_EQ(FormatFinding({"data.inf", 3, Severity::Warning, "t"}, "pkg/"), "pkg/data.inf:3: warning: t");
+    EXPECT_EQ(FormatFinding({"theme/a.lcd", 2, Severity::Error, "t"}, "C:\\pkg"), "C:\\pkg\\theme\\a.lcd:2: error: t");
 }
 
 // A package in memory: the script and file list given, nothing else.

@@ -44,8 +44,8 @@ int Context::BoundedCount(const std::string& section, const std::string& countKe
 }
 
 int Context::EntryCount(const std::string& section, const std::string& countKey) const {
-    const SectionSpec* spec = FindSection(section);
-    const int n = BoundedCount(section, countKey, spec ? spec->limit : 0);
+    const ScriptSection* rule = FindSection(section);
+    const int n = BoundedCount(section, countKey, rule ? rule->limit : 0);
     return std::min(n, static_cast<int>(script.Keys(section).size()));
 }
 

@@ -34,9 +34,11 @@ void Report::Sort() {
 }
 
 std::string FormatFinding(const Finding& f, const std::string& folder) {
+    // A folder given the Windows way gets the file the same way.
+    const char separator = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
     std::string out = folder;
-    if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
-    out += f.file;
+    if (!out.empty() && out.back() != '/' && out.back() != '\\') out += separator;
+    for (char ch : f.file) out += ch == '/' ? separator : ch;
     if (f.line > 0) out += ":" + std::to_string(f.line);
     out += f.severity == Severity::Error ? ": error: " : ": warning: ";
     return out + f.text;

@@ -60,27 +60,27 @@ void CheckNotes(Context& c) {
     }
 }
 
-// The highest count a numbered key of this spec may carry in the script.
-int KeyCount(const Context& c, const SectionSpec& section, const KeySpec& spec) {
-    if (spec.fixedCount > 0) return spec.fixedCount;
+// The highest count a numbered key of this rule may carry in the script.
+int KeyCount(const Context& c, const ScriptSection& section, const ScriptKey& rule) {
+    if (rule.fixedCount > 0) return rule.fixedCount;
     if (section.countKey.empty()) return 0;
     return c.BoundedCount(section.name, section.countKey, section.limit);
 }
 
-bool InRange(const Context& c, const SectionSpec& section, const KeyMatch& m) {
+bool InRange(const Context& c, const ScriptSection& section, const KeyMatch& m) {
     if (m.first < 0) return true;
     if (m.second >= 0) {
         // A condition's action: the condition must be in the table, the
         // action within its count.
-        if (m.first >= KeyCount(c, section, *m.spec)) return false;
+        if (m.first >= KeyCount(c, section, *m.rule)) return false;
         const int actions =
             std::min(std::max(LeadingNumber(c.Read(section.name, "F" + std::to_string(m.first))), 0), kMaxConditionActions);
         return m.second < actions;
     }
-    return m.first < KeyCount(c, section, *m.spec);
+    return m.first < KeyCount(c, section, *m.rule);
 }
 
-void CheckCount(Context& c, const SectionSpec& section) {
+void CheckCount(Context& c, const ScriptSection& section) {
     if (section.countKey.empty()) return;
     const std::string text = c.Read(section.name, section.countKey);
     const int n = LeadingNumber(text);
@@ -99,7 +99,7 @@ void CheckCount(Context& c, const SectionSpec& section) {
                           std::to_string(section.limit) + " " + EntriesOf(section.name) + "; the rest are ignored");
 }
 
-void CheckKey(Context& c, const SectionSpec& section, const std::string& key) {
+void CheckKey(Context& c, const ScriptSection& section, const std::string& key) {
     const int line = c.script.LineOf(section.name, key);
     const std::vector<KeyMatch> matches = MatchKey(section, key);
     if (matches.empty()) {
@@ -107,17 +107,17 @@ void CheckKey(Context& c, const SectionSpec& section, const std::string& key) {
         return;
     }
     if (std::none_of(matches.begin(), matches.end(), [&](const KeyMatch& m) { return InRange(c, section, m); })) {
-        const KeySpec& spec = *matches.front().spec;
-        std::string count = spec.fixedCount > 0 ? "the " + std::to_string(spec.fixedCount) + " it reads"
-                                                 : section.countKey + " (" + std::to_string(KeyCount(c, section, spec)) + ")";
+        const ScriptKey& rule = *matches.front().rule;
+        std::string count = rule.fixedCount > 0 ? "the " + std::to_string(rule.fixedCount) + " it reads"
+                                                 : section.countKey + " (" + std::to_string(KeyCount(c, section, rule)) + ")";
         if (matches.front().second >= 0) count = "the condition's action count";
         c.report.Warning(kScript, line, "key " + key + " lies beyond " + count + "; setup does not read it");
     }
-    std::size_t buffer = matches.front().spec->buffer;
+    std::size_t buffer = matches.front().rule->buffer;
     Flag flag = Flag::None;
     for (const auto& m : matches) {
-        buffer = std::min(buffer, m.spec->buffer);
-        if (m.spec->flag != Flag::None) flag = m.spec->flag;
+        buffer = std::min(buffer, m.rule->buffer);
+        if (m.rule->flag != Flag::None) flag = m.rule->flag;
     }
     const std::string whole = c.script.Read(section.name, key, std::string::npos);
     if (whole.size() > buffer - 1)
@@ -147,7 +147,7 @@ void CheckFixedWords(Context& c) {
 void CheckScriptKeys(Context& c) {
     CheckNotes(c);
     for (const auto& name : c.script.Sections()) {
-        const SectionSpec* section = FindSection(name);
+        const ScriptSection* section = FindSection(name);
         if (!section) {
             c.report.Warning(kScript, c.script.SectionLine(name), "setup does not read a section [" + name + "]");
             continue;

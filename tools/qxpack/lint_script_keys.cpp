@@ -18,19 +18,19 @@ constexpr Reader kSetup = Reader::Setup;
 constexpr Reader kEngine = Reader::Engine;
 
 // Keys a..z of one letter each, numbered ("A%i", "B%i", ...).
-std::vector<KeySpec> Lettered(const std::string& letters, std::size_t buffer, Reader reader) {
-    std::vector<KeySpec> keys;
+std::vector<ScriptKey> Lettered(const std::string& letters, std::size_t buffer, Reader reader) {
+    std::vector<ScriptKey> keys;
     for (char c : letters) keys.push_back({std::string(1, c) + "%i", buffer, kNone, reader});
     return keys;
 }
 
-std::vector<KeySpec> With(std::vector<KeySpec> keys, std::vector<KeySpec> more) {
+std::vector<ScriptKey> With(std::vector<ScriptKey> keys, std::vector<ScriptKey> more) {
     keys.insert(keys.end(), more.begin(), more.end());
     return keys;
 }
 
-std::vector<SectionSpec> MakeSections() {
-    std::vector<SectionSpec> s;
+std::vector<ScriptSection> MakeSections() {
+    std::vector<ScriptSection> s;
     s.push_back({"APPINFO", "", 0,
                  {{"a1", kLong, kNone, kSetup},     {"a2", kLong, kNone, kSetup},
                   {"a3", kLong, kNone, kSetup},     {"a4", kLong, kNone, kSetup},
@@ -119,36 +119,36 @@ int CanonicalNumber(const std::string& text) {
 
 }  // namespace
 
-const std::vector<SectionSpec>& ScriptSections() {
-    static const std::vector<SectionSpec> sections = MakeSections();
+const std::vector<ScriptSection>& ScriptSections() {
+    static const std::vector<ScriptSection> sections = MakeSections();
     return sections;
 }
 
-const SectionSpec* FindSection(const std::string& name) {
+const ScriptSection* FindSection(const std::string& name) {
     for (const auto& s : ScriptSections())
         if (SameNoCase(s.name, name)) return &s;
     return nullptr;
 }
 
-std::vector<KeyMatch> MatchKey(const SectionSpec& section, const std::string& key) {
+std::vector<KeyMatch> MatchKey(const ScriptSection& section, const std::string& key) {
     std::vector<KeyMatch> matches;
-    for (const auto& spec : section.keys) {
-        const std::size_t at = spec.pattern.find("%i");
+    for (const auto& rule : section.keys) {
+        const std::size_t at = rule.pattern.find("%i");
         if (at == std::string::npos) {
-            if (SameNoCase(spec.pattern, key)) matches.push_back({&spec});
+            if (SameNoCase(rule.pattern, key)) matches.push_back({&rule});
             continue;
         }
-        const std::string prefix = spec.pattern.substr(0, at);
+        const std::string prefix = rule.pattern.substr(0, at);
         if (key.size() <= prefix.size() || !SameNoCase(key.substr(0, prefix.size()), prefix)) continue;
         const std::string digits = key.substr(prefix.size());
-        if (spec.pattern.compare(at, std::string::npos, "%i%i") == 0) {
+        if (rule.pattern.compare(at, std::string::npos, "%i%i") == 0) {
             for (std::size_t cut = 1; cut < digits.size(); ++cut) {
                 const int a = CanonicalNumber(digits.substr(0, cut)), b = CanonicalNumber(digits.substr(cut));
-                if (a >= 0 && b >= 0) matches.push_back({&spec, a, b});
+                if (a >= 0 && b >= 0) matches.push_back({&rule, a, b});
             }
-        } else if (spec.pattern.size() == at + 2) {
+        } else if (rule.pattern.size() == at + 2) {
             const int n = CanonicalNumber(digits);
-            if (n >= 0) matches.push_back({&spec, n});
+            if (n >= 0) matches.push_back({&rule, n});
         }
     }
     return matches;

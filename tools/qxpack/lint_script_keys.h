@@ -21,7 +21,7 @@ enum class Flag {
 // them (the guide check lists those it cannot find yet instead of failing).
 enum class Reader { Setup, Engine };
 
-struct KeySpec {
+struct ScriptKey {
     // The key as written, or a numbered key: "%i" stands for 0, 1, ... (as
     // "W%i" is W0, W1, ...); "%i%i" is two numbers written one after the other.
     std::string pattern;
@@ -33,26 +33,26 @@ struct KeySpec {
     int fixedCount = 0;
 };
 
-struct SectionSpec {
+struct ScriptSection {
     std::string name;
     std::string countKey;  // "TOTAL", "TOTAL1" or empty
     int limit = 0;         // most entries setup keeps (0: no fixed table)
-    std::vector<KeySpec> keys;
+    std::vector<ScriptKey> keys;
 };
 
-const std::vector<SectionSpec>& ScriptSections();
+const std::vector<ScriptSection>& ScriptSections();
 // Case-insensitive, as the profile functions find sections; nullptr if unknown.
-const SectionSpec* FindSection(const std::string& name);
+const ScriptSection* FindSection(const std::string& name);
 
-// A key of the script matched against a section's specs.
+// A key of the script matched against a section's keys.
 struct KeyMatch {
-    const KeySpec* spec = nullptr;
+    const ScriptKey* rule = nullptr;
     int first = -1;   // the number of a numbered key
     int second = -1;  // the second number of a "%i%i" key (several splits may fit)
 };
 // Every way the key fits the section (several only for "%i%i" keys, or when
 // a fixed key also looks numbered). Keys compare without regard to case.
-std::vector<KeyMatch> MatchKey(const SectionSpec& section, const std::string& key);
+std::vector<KeyMatch> MatchKey(const ScriptSection& section, const std::string& key);
 
 // The text a pattern is written with in the guide and in messages: "W<n>",
 // "<i><j>".

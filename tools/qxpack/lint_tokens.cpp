@@ -62,7 +62,7 @@ std::vector<std::string> UnknownTokens(const Context& c, const std::string& text
 
 void CheckTokens(Context& c) {
     for (const auto& name : c.script.Sections()) {
-        const SectionSpec* section = FindSection(name);
+        const ScriptSection* section = FindSection(name);
         if (!section) continue;
         for (const auto& key : c.script.Keys(name)) {
             // A variable's name is where it is defined, not a use.
