@@ -13,6 +13,10 @@ constexpr int kPoolSize = 15;
 // Properties kept per control, and fields read from one INFO record.
 constexpr int kMaxProperties = 15;
 constexpr int kMaxRecordFields = 20;
+// Positions and sizes in a control record are held within this, so the
+// edges (position + size) and the width and height they give stay ints;
+// window coordinates travel in 16 bits anyway.
+constexpr int kMaxLayoutCoordinate = 32767;
 // Window identifier of the first control of a page; each control adds one.
 constexpr int kFirstControlId = 3000;
 // Controls above this identifier send no commands (only the first 31 do).

@@ -87,6 +87,10 @@ std::vector<Property> ReadProperties(const KeyValueReader& file, int record, con
     return props;
 }
 
+int Coordinate(const std::string& field) {
+    return std::clamp(LeadingNumber(field), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+}
+
 bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -185,8 +189,8 @@ PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath,
         rec.key = key;
         rec.type = type;
         rec.typeName = info.name;
-        int left = LeadingNumber(f[1]), top = LeadingNumber(f[2]);
-        Rect given{left, top, left + LeadingNumber(f[3]), top + LeadingNumber(f[4])};
+        const int left = Coordinate(f[1]), top = Coordinate(f[2]);
+        Rect given{left, top, left + Coordinate(f[3]), top + Coordinate(f[4])};
         rec.rect = ApplySizeRule(type, given);
         if ((type == ControlType::Bitmap || type == ControlType::Hover) && !f[6].empty())
             rec.text = folder + RemoveBraces(f[6]);

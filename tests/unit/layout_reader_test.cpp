@@ -267,3 +267,20 @@ TEST(LayoutReaderNotes, AHugeTotalNamesEachMissingRecordOnlyUpToAPage) {
 
 }  // namespace
 }  // namespace qx::pages
+
+namespace qx::pages {
+namespace {
+
+// A record of huge numbers must not wrap the edges around: positions and
+// sizes are held within the coordinate range.
+TEST(LayoutReader, HugeCoordinatesAreHeldNotWrapped) {
+    PageLayout page = ReadLayout(
+        IniText("[INFO]\nTOTAL=2\n0=a,2147483647,-2147483647,99999999999,4,TEXT,,,\n1=b,10,20,30,40,TEXT,,,\n"), kPath);
+    ASSERT_EQ(page.controls.size(), 2u);
+    EXPECT_EQ(page.controls[0].rect, (Rect{kMaxLayoutCoordinate, -kMaxLayoutCoordinate, 2 * kMaxLayoutCoordinate,
+                                           -kMaxLayoutCoordinate + 4}));
+    EXPECT_EQ(page.controls[1].rect, (Rect{10, 20, 40, 60}));
+}
+
+}  // namespace
+}  // namespace qx::pages
