@@ -48,7 +48,9 @@ IniText::IniText(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     Section* current = nullptr;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';') continue;
         if (t[0] == '[') {
@@ -57,28 +59,39 @@ IniText::IniText(const std::string& text) {
             current = nullptr;
             for (auto& s : sections_)
                 if (SameNoCase(s.name, name)) current = &s;
-            if (!current) {
-                sections_.push_back(Section{name, {}});
+            if (current) {
+                notes_.push_back({Note::RepeatedSection, number, current->line, current->name, ""});
+            } else {
+                sections_.push_back(Section{name, number, {}});
                 current = &sections_.back();
             }
             continue;
         }
-        if (!current) continue;
         std::size_t eq = t.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) {
+            notes_.push_back({Note::NotUnderstood, number, 0, current ? current->name : "", ""});
+            continue;
+        }
         std::string key = Trim(t.substr(0, eq));
+        if (!current) {
+            notes_.push_back({Note::OutsideSection, number, 0, "", key});
+            continue;
+        }
         std::string value = Trim(t.substr(eq + 1));
         if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
                                   (value.front() == '\'' && value.back() == '\'')))
             value = value.substr(1, value.size() - 2);
-        bool replaced = false;
-        for (auto& kv : current->entries) {
-            if (SameNoCase(kv.first, key)) {  // the profile API returns the first
-                replaced = true;
+        const Entry* first = nullptr;
+        for (const auto& e : current->entries) {
+            if (SameNoCase(e.key, key)) {  // the profile API returns the first
+                first = &e;
                 break;
             }
         }
-        if (!replaced) current->entries.emplace_back(key, value);
+        if (first)
+            notes_.push_back({Note::RepeatedKey, number, first->line, current->name, key});
+        else
+            current->entries.push_back(Entry{key, value, number});
     }
 }
 
@@ -103,24 +116,43 @@ const IniText::Section* IniText::Find(const std::string& section) const {
 
 bool IniText::HasSection(const std::string& section) const { return Find(section) != nullptr; }
 
-std::string IniText::Read(const std::string& section, const std::string& key, std::size_t buffer) const {
+const IniText::Entry* IniText::FindEntry(const std::string& section, const std::string& key) const {
     const Section* s = Find(section);
-    if (!s || buffer == 0) return std::string();
-    for (const auto& kv : s->entries) {
-        if (SameNoCase(kv.first, key)) {
-            std::string v = kv.second;
-            if (v.size() > buffer - 1) v.resize(buffer - 1);
-            return v;
-        }
-    }
-    return std::string();
+    if (!s) return nullptr;
+    for (const auto& e : s->entries)
+        if (SameNoCase(e.key, key)) return &e;
+    return nullptr;
+}
+
+std::string IniText::Read(const std::string& section, const std::string& key, std::size_t buffer) const {
+    const Entry* e = FindEntry(section, key);
+    if (!e || buffer == 0) return std::string();
+    std::string v = e->value;
+    if (v.size() > buffer - 1) v.resize(buffer - 1);
+    return v;
 }
 
 std::vector<std::string> IniText::Keys(const std::string& section) const {
     std::vector<std::string> keys;
     if (const Section* s = Find(section))
-        for (const auto& kv : s->entries) keys.push_back(kv.first);
+        for (const auto& e : s->entries) keys.push_back(e.key);
     return keys;
+}
+
+int IniText::LineOf(const std::string& section, const std::string& key) const {
+    const Entry* e = FindEntry(section, key);
+    return e ? e->line : 0;
+}
+
+int IniText::SectionLine(const std::string& section) const {
+    const Section* s = Find(section);
+    return s ? s->line : 0;
+}
+
+std::vector<std::string> IniText::Sections() const {
+    std::vector<std::string> names;
+    for (const auto& s : sections_) names.push_back(s.name);
+    return names;
 }
 
 }  // namespace qx

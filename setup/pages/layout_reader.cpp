@@ -62,17 +62,55 @@ std::vector<int> RecordKeys(const KeyValueReader& file, int total) {
     return {keys.begin(), keys.end()};
 }
 
-std::vector<Property> ReadProperties(const KeyValueReader& file, int record, const std::string& folder) {
+void Note(std::vector<LayoutNote>* notes, const char* section, const std::string& key, const std::string& text,
+          bool limit = false) {
+    if (notes) notes->push_back({section, key, text, limit});
+}
+
+std::vector<Property> ReadProperties(const KeyValueReader& file, int record, const std::string& folder,
+                                     std::vector<LayoutNote>* notes) {
     std::vector<Property> props;
     int count = LeadingNumber(file.Read("DADOS", Key(record, "t")));
     // A record claiming more than the limit is not trusted at all.
+    if (count > kMaxProperties)
+        Note(notes, "DADOS", Key(record, "t"),
+             "property record " + std::to_string(record) + " lists " + std::to_string(count) +
+                 " properties, more than the " + std::to_string(kMaxProperties) +
+                 " a control keeps, so the control gets none of them",
+             true);
     if (count <= 0 || count > kMaxProperties) return props;
     for (int p = 0; p < count; ++p) {
-        Property prop = ParseProperty(file.Read("DADOS", Key(record, p)));
+        const std::string text = file.Read("DADOS", Key(record, p));
+        if (notes && text.find('|') == std::string::npos)
+            Note(notes, "DADOS", Key(record, p),
+                 text.empty() ? "property " + Key(record, p) + " is missing or empty (the record lists " +
+                                    std::to_string(count) + ")"
+                              : "property " + Key(record, p) + " has no \"|\", so it reads as an empty label and value");
+        Property prop = ParseProperty(text);
         prop.value = ApplyBraceRule(prop.value, folder);
         props.push_back(prop);
     }
     return props;
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What RecordKeys passes over: records that TOTAL promises but the file lacks.
+void NoteMissingRecords(int total, const std::vector<int>& present,
+                        std::vector<LayoutNote>* notes) {
+    if (!notes) return;
+    if (total > kMaxControls)
+        Note(notes, "INFO", "TOTAL",
+             "TOTAL is " + std::to_string(total) + ", more controls than a page holds (" +
+                 std::to_string(kMaxControls) + ")",
+             true);
+    const std::set<int> have(present.begin(), present.end());
+    for (int k = 0; k < std::min(total, kControlSlots); ++k)
+        if (!have.count(k))
+            Note(notes, "INFO", "TOTAL",
+                 "INFO has no record " + std::to_string(k) + " although TOTAL is " + std::to_string(total));
 }
 
 void TakeProperties(ControlRecord& rec, std::vector<Property> props) {
@@ -101,24 +139,52 @@ Rect ApplySizeRule(ControlType type, const Rect& given) {
     return given;
 }
 
-PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath) {
+PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath, std::vector<LayoutNote>* notes) {
     PageLayout page;
     page.window = ReadSettings(file);
     const std::string folder = FolderOf(layoutPath);
 
-    int total = LeadingNumber(file.Read("INFO", "TOTAL", kShortValueBuffer));
+    const std::string totalText = file.Read("INFO", "TOTAL", kShortValueBuffer);
+    int total = LeadingNumber(totalText);
+    if (!totalText.empty() && !AllDigits(totalText))
+        Note(notes, "INFO", "TOTAL",
+             "TOTAL \"" + totalText + "\" is not a plain number; it reads as " + std::to_string(std::max(total, 0)));
     if (total <= 0) return page;
 
     std::array<int, kPoolCount> used{};
     std::vector<ControlRecord> created;  // creation order, reversed at the end
-    for (int key : RecordKeys(file, total)) {
-        std::vector<std::string> f = SplitRecord(file.Read("INFO", Key(key)));
+    const std::vector<int> keys = RecordKeys(file, total);
+    NoteMissingRecords(total, keys, notes);
+    for (int key : keys) {
+        const std::string record = file.Read("INFO", Key(key));
+        std::vector<std::string> f = SplitRecord(record);
+        if (notes && std::count(record.begin(), record.end(), ',') >= kMaxRecordFields)
+            Note(notes, "INFO", Key(key),
+                 "record " + Key(key) + " has more than " + std::to_string(kMaxRecordFields) +
+                     " fields; the ones after field " + std::to_string(kMaxRecordFields - 1) + " are ignored");
+        if (notes && f.size() < 9)
+            Note(notes, "INFO", Key(key),
+                 "record " + Key(key) + " has " + std::to_string(f.size()) +
+                     " fields; without field 8 (the property record) the control has no properties");
         f.resize(kMaxRecordFields);
         ControlType type = ControlTypeFromName(f[5]);
-        if (type == ControlType::Unknown) continue;
+        if (type == ControlType::Unknown) {
+            Note(notes, "INFO", Key(key),
+                 "record " + Key(key) + ": \"" + f[5] + "\" is not a control type setup makes; the record is skipped");
+            continue;
+        }
         const ControlTypeInfo& info = InfoOf(type);
         if (static_cast<int>(created.size()) >= kMaxControls || used[info.pool] >= kPoolSize) {
             ++page.skippedRecords;
+            Note(notes, "INFO", Key(key),
+                 static_cast<int>(created.size()) >= kMaxControls
+                     ? "record " + Key(key) + " is skipped: a page holds at most " + std::to_string(kMaxControls) +
+                           " controls"
+                     : "record " + Key(key) + " is skipped: a page holds at most " + std::to_string(kPoolSize) +
+                           (type == ControlType::Bitmap || type == ControlType::Hover
+                                ? std::string(" BITMAP and HOVER controls together")
+                                : " controls of type " + std::string(info.name)),
+                 true);
             continue;
         }
         ControlRecord rec;
@@ -136,7 +202,7 @@ PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath)
         rec.idName = DefaultIdName(type, used[info.pool] + 1);
         rec.defaultText = DefaultText(type, used[info.pool] + 1);
         ++used[info.pool];
-        TakeProperties(rec, ReadProperties(file, LeadingNumber(f[8]), folder));
+        TakeProperties(rec, ReadProperties(file, LeadingNumber(f[8]), folder, notes));
         created.push_back(std::move(rec));
     }
     page.controls.assign(std::make_move_iterator(created.rbegin()), std::make_move_iterator(created.rend()));

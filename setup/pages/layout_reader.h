@@ -10,7 +10,9 @@
 namespace qx::pages {
 
 // layoutPath is the full path of the file the reader reads; its folder is
-// put in front of {braced} file references.
-PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath);
+// put in front of {braced} file references. With notes given, what the reader
+// passes over is also reported there; the page read is the same.
+PageLayout ReadLayout(const KeyValueReader& file, const std::string& layoutPath,
+                      std::vector<LayoutNote>* notes = nullptr);
 
 }  // namespace qx::pages

@@ -53,6 +53,15 @@ struct PageLayout {
     int skippedRecords = 0;  // known types refused because a pool or the list was full
 };
 
+// Something in a layout file that the reader passes over or cuts, found while
+// reading it: the page is built the same either way, but a package author
+// wants to know. `limit` marks what a fixed size of the page refused.
+struct LayoutNote {
+    std::string section, key;  // where it stands
+    std::string text;
+    bool limit = false;
+};
+
 // Minimum size, fixed RECT and ICON sizes; the picture sizes of BITMAP and
 // HOVER and the combo height need the window system and are applied later.
 Rect ApplySizeRule(ControlType type, const Rect& given);

@@ -122,9 +122,11 @@ TEST(MachineChecks, RefusesASystemTheScriptDoesNotList) {
 TEST(MachineChecks, TakesRefusalTextsFromTheLanguageFile) {
     const std::string system = "[SYSTEM]\r\n1=All Processors\r\n2=Any\r\n3=99999x99999\r\n4=Any colors\r\n"
                                "os0=Yes\r\nos1=Yes\r\nos2=Yes\r\nos3=Yes\r\nos4=Yes\r\nos5=Yes\r\nos6=Yes\r\nos7=Yes\r\n";
-    std::string package = BuildTestPackage(
-        "screen", PlainPackage{SetupInf("", system, FreshProductCode("scr")), MinimalDataInf(),
-                               {{"language.lan", "[REQ]\r\n2=Screen too small for <ProductName> <ProductVersion>\r\n"}}});
+    // A language file with only the refusal texts: the checker wants the dialog texts too.
+    PlainPackage plain{SetupInf("", system, FreshProductCode("scr")), MinimalDataInf(),
+                       {{"language.lan", "[REQ]\r\n2=Screen too small for <ProductName> <ProductVersion>\r\n"}}};
+    plain.lint = false;
+    std::string package = BuildTestPackage("screen", plain);
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
     ExpectRefusal(run, "Screen too small for Trombela 2.0", "2", "3");
@@ -313,9 +315,11 @@ TEST(MachineChecks, AutoDetectRewritesTheLayoutsFromTheSystemLanguage) {
 }
 
 TEST(MachineChecks, AutoDetectWithoutItsLanguageFileKeepsTheShippedCaptions) {
-    std::string package = BuildTestPackage(
-        "nolanguage", PlainPackage{SetupInf("METHOD=Auto-Detect\r\n", "", FreshProductCode("nolang")),
-                                   MinimalDataInf(), {{"theme\\welcome.lcd", WelcomeLayout()}}});
+    // No language file to choose from is the point; the checker refuses that.
+    PlainPackage plain{SetupInf("METHOD=Auto-Detect\r\n", "", FreshProductCode("nolang")), MinimalDataInf(),
+                       {{"theme\\welcome.lcd", WelcomeLayout()}}};
+    plain.lint = false;
+    std::string package = BuildTestPackage("nolanguage", plain);
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout)) << "the wizard still starts";
@@ -486,8 +490,10 @@ TEST(MachineChecks, WorksOutEverySourceOfVariablesInTableOrder) {
     add(12, "A=<IniDir>\r\nB=" + temp + "\r\nD=Nowhere\r\n");
     add(13, "A=<Uses>\r\nB=missed\r\nD=INI Files\r\nH=<IniDir>qxmc_vars_" + pid + ".ini\r\nI=Product\r\nJ=Channel\r\n");
     for (int k = 14; k < 60; ++k) add(k, "A=<V" + std::to_string(k) + ">\r\nB=" + std::to_string(k) + "\r\nD=Nowhere\r\n");
-    std::string package =
-        BuildTestPackage("sources", PlainPackage{SetupInf("", v, FreshProductCode("src")), MinimalDataInf(), {}});
+    // Sixty variables, a bad root and a misspelt source are the point; the checker refuses them.
+    PlainPackage plain{SetupInf("", v, FreshProductCode("src")), MinimalDataInf(), {}};
+    plain.lint = false;
+    std::string package = BuildTestPackage("sources", plain);
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));

@@ -157,6 +157,7 @@ TEST(Startup, PaintsTheBackgroundMaximisedWithGradientAndTexts) {
                                        "\r\n4=" + bottom + "\r\n5=C:\\Build\\missing.bmp\r\n");
     inf.replace(inf.find("TOTAL1=0"), 8, "TOTAL1=1\r\nW0=welcome.lcd");
     PlainPackage plain{inf, MinimalDataInf(), {}};
+    plain.lint = false;  // the missing layout and picture are the point
     std::string package = BuildTestPackage("background", plain);
     SetupRun run(package);
     ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));
@@ -200,7 +201,11 @@ TEST(Startup, DrawsTheBackgroundPictureFromTheWorkFolder) {
     std::string inf = MinimalSetupInf("[BACKGROUND]\r\n0=1\r\n1=Title\r\n2=Footer\r\n3=Navy@0x00,0x00,0x80\r\n"
                                       "4=Navy@0x00,0x00,0x80\r\n5=C:\\Authoring\\Art\\backdrop.bmp\r\n");
     inf.replace(inf.find("TOTAL1=0"), 8, "TOTAL1=1\r\nW0=welcome.lcd");
-    std::string package = BuildTestPackage("backdrop", PlainPackage{inf, MinimalDataInf(), {}});
+    // The picture reaches the work folder by hand below, not through the
+    // payload, and the page is left without a layout: the checker would refuse.
+    PlainPackage plain{inf, MinimalDataInf(), {}};
+    plain.lint = false;
+    std::string package = BuildTestPackage("backdrop", plain);
     // The picture is looked for in the work folder, named after the start
     // time; the payload step would put it there. Every name of the next
     // seconds gets a copy, so whichever second setup starts in finds one.

@@ -37,3 +37,32 @@ TEST(LeadingNumber, ReadsLeadingDigitsOnly) {
 
 }  // namespace
 }  // namespace qx
+
+namespace qx {
+namespace {
+
+TEST(IniText, KeepsLinesAndWhatTheRulesPassOver) {
+    IniText ini("loose=1\r\n[A]\r\nk=1\r\njunk line\r\nK=2\r\n; comment\r\n[B]\r\nx=3\r\n[a]\r\nlate=4\r\n");
+    EXPECT_EQ(ini.LineOf("A", "k"), 3);
+    EXPECT_EQ(ini.LineOf("a", "late"), 10);
+    EXPECT_EQ(ini.LineOf("A", "missing"), 0);
+    EXPECT_EQ(ini.SectionLine("b"), 7);
+    EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ini.Read("A", "k"), "1");  // the first one counts
+    struct Expected {
+        IniText::Note::Kind kind;
+        int line, firstLine;
+    } expected[] = {{IniText::Note::OutsideSection, 1, 0},
+                    {IniText::Note::NotUnderstood, 4, 0},
+                    {IniText::Note::RepeatedKey, 5, 3},
+                    {IniText::Note::RepeatedSection, 9, 2}};
+    ASSERT_EQ(ini.Notes().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ini.Notes()[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(ini.Notes()[i].line, expected[i].line) << i;
+        EXPECT_EQ(ini.Notes()[i].firstLine, expected[i].firstLine) << i;
+    }
+}
+
+}  // namespace
+}  // namespace qx

@@ -232,3 +232,81 @@ TEST(LayoutReader, IdNameClickActionAndBraces) {
 
 }  // namespace
 }  // namespace qx::pages
+
+namespace qx::pages {
+namespace {
+
+struct NoteCase {
+    const char* name;
+    std::string text;                  // the whole layout
+    std::vector<std::string> notes;    // "SECTION key [limit] part of the text"
+};
+
+std::string Describe(const LayoutNote& n) {
+    return n.section + " " + n.key + (n.limit ? " [limit] " : " ") + n.text;
+}
+
+// What the reader passes over is said once each, where it stands; the page
+// read with notes is the page read without them.
+TEST(LayoutReaderNotes, SaysWhatItPassesOver) {
+    std::string fifteenButtons;
+    for (int k = 0; k < 16; ++k) fifteenButtons += std::to_string(k) + "=b,0,0,10,10,BUTTON,,,\n";
+    const NoteCase cases[] = {
+        {"clean", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,TEXT,,,3000\n[DADOS]\n3000,t=1\n3000,0=Name|IDC_A|0\n", {}},
+        {"total not a number", "[INFO]\nTOTAL=2x\n0=a,1,2,3,4,TEXT,,,\n1=a,1,2,3,4,TEXT,,,\n",
+         {"INFO TOTAL TOTAL \"2x\" is not a plain number; it reads as 2"}},
+        {"missing record", "[INFO]\nTOTAL=2\n1=a,1,2,3,4,TEXT,,,\n", {"INFO TOTAL INFO has no record 0 although TOTAL is 2"}},
+        {"unknown type", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,IMAGE,,,\n",
+         {"INFO 0 record 0: \"IMAGE\" is not a control type setup makes; the record is skipped"}},
+        {"short record", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,TEXT\n",
+         {"INFO 0 record 0 has 6 fields; without field 8 (the property record) the control has no properties"}},
+        {"too many fields", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,TEXT,,,3000,,,,,,,,,,,,,,\n",
+         {"INFO 0 record 0 has more than 20 fields; the ones after field 19 are ignored"}},
+        {"too many properties", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,TEXT,,,3000\n[DADOS]\n3000,t=16\n",
+         {"DADOS 3000,t [limit] property record 3000 lists 16 properties, more than the 15 a control keeps, so the control gets none of them"}},
+        {"property without bar", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,TEXT,,,3000\n[DADOS]\n3000,t=2\n3000,0=Name|IDC_A|0\n3000,1=Hello\n",
+         {"DADOS 3000,1 property 3000,1 has no \"|\", so it reads as an empty label and value"}},
+        {"missing property", "[INFO]\nTOTAL=1\n0=a,1,2,3,4,TEXT,,,3000\n[DADOS]\n3000,t=2\n3000,0=Name|IDC_A|0\n",
+         {"DADOS 3000,1 property 3000,1 is missing or empty (the record lists 2)"}},
+        {"sixteen buttons", "[INFO]\nTOTAL=16\n" + fifteenButtons,
+         {"INFO 0 [limit] record 0 is skipped: a page holds at most 15 controls of type BUTTON"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<LayoutNote> notes;
+        const PageLayout with = ReadLayout(IniText(c.text), kPath, &notes);
+        const PageLayout without = ReadLayout(IniText(c.text), kPath);
+        std::vector<std::string> said;
+        for (const auto& n : notes) said.push_back(Describe(n));
+        EXPECT_EQ(said, c.notes);
+        EXPECT_EQ(with.controls.size(), without.controls.size());
+        EXPECT_EQ(with.skippedRecords, without.skippedRecords);
+    }
+}
+
+TEST(LayoutReaderNotes, AHugeTotalNamesEachMissingRecordOnlyUpToAPage) {
+    std::vector<LayoutNote> notes;
+    ReadLayout(IniText("[INFO]\nTOTAL=2000000000\n"), kPath, &notes);
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(1 + kControlSlots));
+    EXPECT_TRUE(notes[0].limit);
+}
+
+}  // namespace
+}  // namespace qx::pages
+
+namespace qx::pages {
+namespace {
+
+// A record of huge numbers must not wrap the edges around: positions and
+// sizes are held within the coordinate range.
+TEST(LayoutReader, HugeCoordinatesAreHeldNotWrapped) {
+    PageLayout page = ReadLayout(
+        IniText("[INFO]\nTOTAL=2\n0=a,2147483647,-2147483647,99999999999,4,TEXT,,,\n1=b,10,20,30,40,TEXT,,,\n"), kPath);
+    ASSERT_EQ(page.controls.size(), 2u);
+    EXPECT_EQ(page.controls[0].rect, (Rect{kMaxLayoutCoordinate, -kMaxLayoutCoordinate, 2 * kMaxLayoutCoordinate,
+                                           -kMaxLayoutCoordinate + 4}));
+    EXPECT_EQ(page.controls[1].rect, (Rect{10, 20, 40, 60}));
+}
+
+}  // namespace
+}  // namespace qx::pages

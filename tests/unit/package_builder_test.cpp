@@ -84,6 +84,8 @@ protected:
         options.inputFolder = in.string();
         options.outputFolder = out.string();
         options.form = form;
+        // These packages test the builder's own rules; the checker has its own tests.
+        options.lint = false;
         return qx::BuildPackage(options, error);
     }
 

@@ -100,6 +100,8 @@ protected:
         options.inputFolder = plain_.string();
         options.outputFolder = out_.string();
         options.form = form;
+        // These packages test the builder's own rules; the checker has its own tests.
+        options.lint = false;
         return qx::BuildPackage(options, error, result);
     }
 

@@ -45,6 +45,18 @@ bool ReadFileList(const std::string& text, std::vector<FileListEntry>* entries, 
     // What setup would refuse: its own limits, with its own words.
     const FileList list = ParseFileList(text);
     if (list.status != FileListStatus::kOk) {
+        // The refusal names the entry; the author wants the line.
+        int line = 0;
+        for (std::size_t i = 0; line == 0 && i + 1 < lines.size(); i += 2) {
+            FileEntry entry;
+            entry.sourceLine = lines[i];
+            ParseAttributeLine(lines[i + 1], entry);
+            const auto tooLong = [](const std::string& t) { return t.size() > kFileListFieldChars; };
+            if (tooLong(entry.sourceLine)) line = static_cast<int>(i) + 1;
+            else if (tooLong(entry.folder) || tooLong(entry.feature)) line = static_cast<int>(i) + 2;
+        }
+        if (list.status == FileListStatus::kFieldTooLong && line > 0)
+            return Fail(error, line, list.problem + "; setup would refuse the list");
         if (error) *error = "data.inf: " + list.problem + "; setup would refuse the list";
         return false;
     }
@@ -68,6 +80,8 @@ bool ReadFileList(const std::string& text, std::vector<FileListEntry>* entries, 
         // marker makes a folder only, a web address is downloaded.
         e.emptyFolder = DestinationText(read).find("rcsemptyfolder") != std::string::npos;
         e.download = IsWebSource(read.sourceLine);
+        e.attributes = attributes;
+        e.feature = read.feature;
         if (e.NeedsPayload() && !UsableFileName(e.fileName))
             return Fail(error, line, "the source line's file name \"" + e.fileName +
                                          "\" is not a name a file can have on Windows");

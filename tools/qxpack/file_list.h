@@ -21,6 +21,8 @@ struct FileListEntry {
     std::string sourceLine;  // a full path on the authoring machine, or a URL
     std::string fileName;    // the source line's text after its last backslash
     std::string destination; // field A of the attribute line
+    std::string attributes;  // the whole attribute line, A*B*C*D|E
+    std::string feature;     // field E: everything after the first "|"
     // Entries that need no payload file: a folder-only entry, or a file that
     // setup downloads at installation time.
     bool emptyFolder = false;

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "tools/qxpack/maintenance_program.h"
+#include "tools/qxpack/lint_package.h"
 #include "tools/qxpack/package_builder.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: qxpack [--form cabinet|diskimage|split] [--disk-size SIZE] [--reserve SIZE]\n"
+    "usage: qxpack [--form cabinet|diskimage|split] [--disk-size SIZE] [--reserve SIZE] [--no-lint]\n"
     "              <plain-package-folder> <output-folder>\n"
+    "       qxpack lint [--form cabinet|diskimage|split] <plain-package-folder>\n"
     "  Encrypts setup.inf and data.inf of the plain folder into setup.nsx and data.nsx,\n"
     "  packs the payload and copies every other file and folder into the output folder.\n"
     "\n"
@@ -40,7 +42,11 @@ const char* kUsage =
     "                    the qxexec.exe every package ships (the installation copies it into the\n"
     "                    Windows folder to remove or modify the product later); without it, a\n"
     "                    qxexec.exe beside qxpack or in payload/ travels, else a warning says the\n"
-    "                    product will not be removable.\n";
+    "                    product will not be removable.\n"
+    "\n"
+    "  Before building, the package checker reads the plain folder as setup will and\n"
+    "  prints one line per problem (file:line: error|warning: text); errors stop the\n"
+    "  build. --no-lint skips it. qxpack lint only checks, and exits 1 on errors.\n";
 
 bool TakeValue(int argc, char** argv, int* i, std::string* value) {
     if (*i + 1 >= argc) return false;
@@ -48,14 +54,26 @@ bool TakeValue(int argc, char** argv, int* i, std::string* value) {
     return true;
 }
 
+int RunLint(const std::string& folder, qx::PayloadForm form) {
+    qx::lint::Options options;
+    options.form = form;
+    const qx::lint::Report report = qx::lint::LintFolder(folder, options);
+    for (const auto& f : report.Findings()) std::printf("%s\n", qx::lint::FormatFinding(f, folder).c_str());
+    std::printf("qxpack lint: %d error(s), %d warning(s)\n", report.Errors(), report.Warnings());
+    return report.Errors() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qx::PackageBuildOptions options;
     std::vector<std::string> folders;
-    for (int i = 1; i < argc; ++i) {
+    const bool lintOnly = argc > 1 && std::strcmp(argv[1], "lint") == 0;
+    for (int i = lintOnly ? 2 : 1; i < argc; ++i) {
         std::string arg = argv[i], value;
-        if (arg == "--form") {
+        if (arg == "--no-lint" && !lintOnly) {
+            options.lint = false;
+        } else if (arg == "--form") {
             if (!TakeValue(argc, argv, &i, &value) || !qx::ParsePayloadForm(value, &options.form)) {
                 std::fprintf(stderr, "qxpack: --form takes cabinet, diskimage or split\n%s", kUsage);
                 return 2;
@@ -78,11 +96,12 @@ int main(int argc, char** argv) {
             folders.push_back(arg);
         }
     }
-    if (folders.size() != 2) {
+    if (folders.size() != (lintOnly ? 1u : 2u)) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     options.maintenanceProgramFallback = qx::MaintenanceProgramBeside(argv[0]);
+    if (lintOnly) return RunLint(folders[0], options.form);
     options.inputFolder = folders[0];
     options.outputFolder = folders[1];
     std::string error;
@@ -91,6 +110,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qxpack: %s\n", error.c_str());
         return 1;
     }
+    for (const auto& line : result.lintLines) std::fprintf(stderr, "%s\n", line.c_str());
     for (const auto& w : result.warnings) std::fprintf(stderr, "qxpack: warning: %s\n", w.c_str());
     std::printf("qxpack: package written to %s (%s, %d payload files, %d loose files", result.packageFolder.c_str(),
                 qx::PayloadFormName(result.form), result.payloadFiles, result.looseFiles);

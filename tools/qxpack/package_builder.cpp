@@ -9,6 +9,7 @@
 #include "tools/qxpack/cabinet_writer.h"
 #include "tools/qxpack/file_list.h"
 #include "tools/qxpack/maintenance_program.h"
+#include "tools/qxpack/lint_package.h"
 #include "tools/qxpack/package_copy.h"
 #include "tools/qxpack/package_folders.h"
 #include "tools/qxpack/payload_output.h"
@@ -30,6 +31,26 @@ bool ReadWhole(const fs::path& path, std::string* text, std::string* error) {
     return true;
 }
 
+// The checker's findings go to the result; errors stop the build with all of
+// them in the message.
+bool LintBeforeBuilding(const PackageBuildOptions& options, std::string* error, PackageBuildResult* result) {
+    lint::Options lintOptions;
+    lintOptions.form = options.form;
+    const lint::Report report = lint::LintFolder(options.inputFolder, lintOptions);
+    std::vector<std::string> lines;
+    for (const auto& f : report.Findings()) lines.push_back(lint::FormatFinding(f, options.inputFolder));
+    if (report.Errors() > 0) {
+        if (error) {
+            *error = "the package checker found " + std::to_string(report.Errors()) +
+                     " error(s); mend them, or build anyway with --no-lint:";
+            for (const auto& line : lines) *error += "\n" + line;
+        }
+        return false;
+    }
+    if (result) result->lintLines = lines;
+    return true;
+}
+
 }  // namespace
 
 // Everything that can be refused is checked before anything is written:
@@ -42,6 +63,7 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         return false;
     }
     if (!CheckInputFolder(input, error)) return false;
+    if (options.lint && !LintBeforeBuilding(options, error, result)) return false;
 
     std::string scriptText, listText;
     if (!ReadWhole(input / kPlainScript, &scriptText, error) || !ReadWhole(input / kPlainDataScript, &listText, error))
@@ -64,6 +86,9 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
     if (!ReadFileList(listText, &list, error)) return false;
     PayloadPlan plan;
     if (!PlanPayload(input, list, form, script, &plan, error)) return false;
+    // The checker reports the plan's own warnings; the maintenance program's
+    // is the builder's alone.
+    const std::size_t planWarnings = options.lint ? plan.warnings.size() : 0;
     if (!AddMaintenanceProgram(options.maintenanceProgram, options.maintenanceProgramFallback, &plan, error)) return false;
     const std::size_t cabinetFiles =
         plan.entries.size() + (form == PayloadForm::Cabinet ? plan.loose.size() : 0);
@@ -107,7 +132,7 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         result->disks = disks;
         result->payloadFiles = static_cast<int>(plan.entries.size());
         result->looseFiles = static_cast<int>(plan.loose.size());
-        result->warnings = plan.warnings;
+        result->warnings.assign(plan.warnings.begin() + static_cast<std::ptrdiff_t>(planWarnings), plan.warnings.end());
     }
     return true;
 }

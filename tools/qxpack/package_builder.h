@@ -25,6 +25,9 @@ struct PackageBuildOptions {
     // finds it beside itself).
     std::string maintenanceProgram;
     std::string maintenanceProgramFallback;
+    // The package checker runs first; its errors stop the build. Tests that
+    // build deliberately broken packages turn it off (qxpack --no-lint).
+    bool lint = true;
 };
 
 // What a build made, for the builder's report.
@@ -33,7 +36,9 @@ struct PackageBuildResult {
     std::string packageFolder;  // where setup.exe goes (Disk1 of a split set)
     int disks = 1;
     int payloadFiles = 0, looseFiles = 0;
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings;  // the plan's, when the checker did not run
+    // The checker's findings, one "file:line: warning: text" line each.
+    std::vector<std::string> lintLines;
 };
 
 // Names of the package items the builder treats specially.

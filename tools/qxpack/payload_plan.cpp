@@ -17,33 +17,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The files at the top of a folder, found by name without regard to case
-// as Windows would (a plain folder is often copied from there).
-class FolderIndex {
-public:
-    explicit FolderIndex(const fs::path& folder) {
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code fileError;
-            if (!it->is_regular_file(fileError)) continue;
-            const std::string name = it->path().filename().string();
-            names_.push_back(name);
-            byLower_.emplace(Lower(name), name);
-        }
-        std::sort(names_.begin(), names_.end());
-    }
-    // The actual name of the file, or empty.
-    std::string Find(const std::string& name) const {
-        auto it = byLower_.find(Lower(name));
-        return it == byLower_.end() ? std::string() : it->second;
-    }
-    const std::vector<std::string>& Names() const { return names_; }
-
-private:
-    std::vector<std::string> names_;
-    std::multimap<std::string, std::string> byLower_;
-};
-
 std::string EntryText(const FileListEntry& e) {
     return "data.inf entry " + std::to_string(e.index) + " (line " + std::to_string(e.line) + ", " + e.sourceLine + ")";
 }
@@ -74,11 +47,42 @@ bool AddLoose(PayloadPlan* plan, std::set<std::string>* looseNames, const fs::pa
 
 }  // namespace
 
+FolderNames::FolderNames(std::vector<std::string> names) : names_(std::move(names)) {
+    std::sort(names_.begin(), names_.end());
+    for (const auto& n : names_) byLower_.emplace(Lower(n), n);
+}
+
+FolderNames FolderNames::Of(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_regular_file(fileError)) names.push_back(it->path().filename().string());
+    }
+    return FolderNames(std::move(names));
+}
+
+std::string FolderNames::Find(const std::string& name) const {
+    auto it = byLower_.find(Lower(name));
+    return it == byLower_.end() ? std::string() : it->second;
+}
+
+std::string FindEntryPayload(const FolderNames& payload, const FileListEntry& entry) {
+    std::string found = payload.Find(PayloadName(entry));
+    return found.empty() ? payload.Find(entry.fileName) : found;
+}
+
 bool PlanPayload(const fs::path& plain, const std::vector<FileListEntry>& list, PayloadForm form,
                  const KeyValueReader& script, PayloadPlan* plan, std::string* error) {
+    return PlanPayload(plain, FolderNames::Of(plain / kPayloadFolder), FolderNames::Of(plain), list, form, script,
+                       plan, error);
+}
+
+bool PlanPayload(const fs::path& plain, const FolderNames& files, const FolderNames& top,
+                 const std::vector<FileListEntry>& list, PayloadForm form, const KeyValueReader& script,
+                 PayloadPlan* plan, std::string* error) {
     *plan = PayloadPlan();
     const fs::path payload = plain / kPayloadFolder;
-    const FolderIndex files(payload);
     std::set<std::string> taken;  // lower-case names of payload\ files that entries take
 
     // In a split set every file lands flat in the installation folder under
@@ -87,8 +91,7 @@ bool PlanPayload(const fs::path& plain, const std::vector<FileListEntry>& list, 
     std::map<std::string, const FileListEntry*> splitNames;
     for (const auto& e : list) {
         if (!e.NeedsPayload()) continue;
-        std::string found = files.Find(PayloadName(e));
-        if (found.empty()) found = files.Find(e.fileName);
+        const std::string found = FindEntryPayload(files, e);
         if (found.empty()) {
             if (error)
                 *error = EntryText(e) + ": its payload file is missing; looked for " +
@@ -134,7 +137,6 @@ bool PlanPayload(const fs::path& plain, const std::vector<FileListEntry>& list, 
         std::string found = files.Find(name);
         fs::path source = payload / found;
         if (found.empty()) {
-            const FolderIndex top(plain);
             found = top.Find(name);
             source = plain / found;
         }

@@ -12,6 +12,7 @@
 // are looked for in payload\ and then in the plain folder itself.
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,34 @@ struct PayloadPlan {
     std::vector<std::string> warnings;
 };
 
+// The files at the top of a folder, found by name without regard to case as
+// Windows would (a plain folder is often copied from there).
+class FolderNames {
+public:
+    FolderNames() = default;
+    explicit FolderNames(std::vector<std::string> names);
+    // The regular files of the folder; none when it is missing.
+    static FolderNames Of(const std::filesystem::path& folder);
+    // The actual name of the file, or empty.
+    std::string Find(const std::string& name) const;
+    const std::vector<std::string>& Names() const { return names_; }
+
+private:
+    std::vector<std::string> names_;  // sorted
+    std::multimap<std::string, std::string> byLower_;
+};
+
+// The payload\ file an entry takes (its actual name), or empty when missing.
+std::string FindEntryPayload(const FolderNames& payload, const FileListEntry& entry);
+
 // form must be resolved (not FromScript). False with a message naming the
 // entry and the file looked for when a payload file is missing.
 bool PlanPayload(const std::filesystem::path& plainFolder, const std::vector<FileListEntry>& list, PayloadForm form,
+                 const KeyValueReader& setupScript, PayloadPlan* plan, std::string* error);
+// The same over the names of payload\ and of the plain folder's top, so the
+// package checker can plan without reading the disk.
+bool PlanPayload(const std::filesystem::path& plainFolder, const FolderNames& payloadFiles,
+                 const FolderNames& topFiles, const std::vector<FileListEntry>& list, PayloadForm form,
                  const KeyValueReader& setupScript, PayloadPlan* plan, std::string* error);
 
 }  // namespace qx

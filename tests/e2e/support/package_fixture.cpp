@@ -104,6 +104,7 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& given)
     PackageBuildOptions options;
     options.inputFolder = source;
     options.outputFolder = folder;
+    options.lint = plain.lint;
     std::string error;
     if (!BuildPackage(options, &error)) throw std::runtime_error("package builder: " + error);
     if (!CopyFileA(SetupExePath().c_str(), (folder + "setup.exe").c_str(), FALSE))

@@ -17,6 +17,9 @@ struct PlainPackage {
     std::string dataInf;
     // Further files of the plain folder, by relative path.
     std::map<std::string, std::string> files;
+    // The builder checks the package first and refuses one with errors; a run
+    // that needs a deliberately broken package turns the check off.
+    bool lint = true;
 };
 
 // Builds the package and returns its folder (with trailing backslash). Each
