@@ -6,18 +6,13 @@
 // "Read" is decided from the sources: a file under setup/ that names the
 // section (its name as a string literal) must also name the key: "a1" for a
 // fixed key, "A", 'A' or "A%i" for the numbered keys A<n>, a computed number for
-// <n>, <i><j> and the all-digit keys. Keys the controller, pages and probes
-// read are checked strictly. Keys of the installation engine and the splash
-// and billboard windows, which are built beside this code, are listed when
-// the sources do not name them yet; run
-//   QX_GUIDE_KEYS_STRICT=1 build/native/tests/unit_tests --gtest_filter='PackageGuide.*'
-// after merging them to hold those keys strictly too.
+// <n>, <i><j> and the all-digit keys; a count read through SectionTotal for
+// TOTAL. Keys the format carries but setup takes nothing from are marked so in
+// the table and are not looked for.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -123,6 +118,8 @@ bool CodeReads(const Sources& sources, const std::string& section, const std::st
     for (const auto& [path, text] : sources.files) {
         if (!Names(text, section)) continue;
         if (at == std::string::npos && Names(text, pattern)) return true;
+        // The system-changes sections take their count through the one clamp.
+        if (pattern == "TOTAL" && text.find("SectionTotal(") != std::string::npos) return true;
         if (at != std::string::npos && !computed && (NamesPrefix(text, prefix) || Names(text, pattern))) return true;
         // Keys made of numbers are formed from a counter.
         if ((computed || digits) && text.find("std::to_string(") != std::string::npos) return true;
@@ -153,24 +150,16 @@ TEST(PackageGuide, DocumentsEveryKeyTheCheckerKnowsAndNoOther) {
 TEST(PackageGuide, EveryKeyTheCheckerKnowsIsReadBySetup) {
     const Sources sources = SetupSources();
     ASSERT_GT(sources.files.size(), 100u);
-    const bool strict = std::getenv("QX_GUIDE_KEYS_STRICT") != nullptr;
-    std::vector<std::string> notYet;
-    int readToday = 0;
+    int read = 0;
     for (const auto& s : ScriptSections())
         for (const auto& k : s.keys) {
-            const bool read = CodeReads(sources, s.name, k.pattern);
-            if (k.reader == Reader::Setup) {
-                EXPECT_TRUE(read) << "[" << s.name << "] " << DisplayPattern(k.pattern)
-                                  << " is documented and checked, but no source under setup/ reads it";
-                readToday += read;
-            } else if (!read) {
-                notYet.push_back("[" + s.name + "] " + DisplayPattern(k.pattern));
-            }
+            if (k.reader == Reader::Unused) continue;
+            const bool found = CodeReads(sources, s.name, k.pattern);
+            EXPECT_TRUE(found) << "[" << s.name << "] " << DisplayPattern(k.pattern)
+                               << " is documented and checked, but no source under setup/ reads it";
+            read += found;
         }
-    EXPECT_GE(readToday, 80);
-    std::cout << "documented keys no source under setup/ reads yet (" << notYet.size() << "):\n";
-    for (const auto& k : notYet) std::cout << "  " << k << "\n";
-    if (strict) EXPECT_TRUE(notYet.empty()) << notYet.size() << " documented keys are read by no source";
+    EXPECT_GE(read, 150);
 }
 
 TEST(PackageGuide, TheSourceCheckCanFail) {

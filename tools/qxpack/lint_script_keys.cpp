@@ -16,6 +16,7 @@ constexpr Flag kNo = Flag::OffOnlyIfNo;
 constexpr Flag kNone = Flag::None;
 constexpr Reader kSetup = Reader::Setup;
 constexpr Reader kEngine = Reader::Engine;
+constexpr Reader kUnused = Reader::Unused;
 
 // Keys a..z of one letter each, numbered ("A%i", "B%i", ...).
 std::vector<ScriptKey> Lettered(const std::string& letters, std::size_t buffer, Reader reader) {
@@ -78,20 +79,24 @@ std::vector<ScriptSection> MakeSections() {
     s.push_back({"REGISTRY", "TOTAL", 0,
                  With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("ABCD", kLong, kEngine))});
     s.push_back({"EXTQX", "TOTAL", 0,
-                 With({{"TOTAL", kShort, kNone, kEngine}}, Lettered("BCDEFGH", kShort, kEngine))});
+                 With(With(With({{"TOTAL", kShort, kNone, kEngine}}, Lettered("BCDE", kShort, kEngine)),
+                           Lettered("F", kShort, kUnused)),
+                      Lettered("GH", kShort, kEngine))});
     s.push_back({"FOLDERQX", "TOTAL", 0,
                  With(With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("ABCDEFGHIJ", kLong, kEngine)),
                       {{"DEFAULTFOLDER", kLong, kNone, kEngine}})});
-    s.push_back({"INIINFO", "TOTAL", 0,
-                 With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("ABC", kLong, kEngine))});
-    s.push_back({"INIDATA", "TOTAL", 0,
-                 With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("ABC", kLong, kEngine))});
+    for (const char* ini : {"INIINFO", "INIDATA"})
+        s.push_back({ini, "TOTAL", 0,
+                     With(With(With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("A", kLong, kEngine)),
+                               Lettered("B", kLong, kUnused)),
+                          Lettered("C", kLong, kEngine))});
     s.push_back({"ENVIRQX", "TOTAL", 0,
                  With(With(With({{"TOTAL", kShort, kNone, kEngine}}, Lettered("AB", kShort, kEngine)),
                            {{"C%i", kLong, kNone, kEngine}}),
                       Lettered("DEFG", kShort, kEngine))});
     s.push_back({"NTSERVICE", "TOTAL", 0,
-                 With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("ABCDEFGH", kLong, kEngine))});
+                 With(With({{"TOTAL", kLong, kNone, kEngine}}, Lettered("ABCDEF", kLong, kEngine)),
+                      Lettered("GH", kLong, kUnused))});
     s.push_back({"PENDRIK", "", 0,
                  {{"1", kLong, kYes, kEngine}, {"2", kLong, kNone, kEngine}, {"3", kLong, kNone, kEngine},
                   {"4", kLong, kNone, kEngine}, {"5", kLong, kNone, kEngine}}});

@@ -16,10 +16,10 @@ enum class Flag {
     OffOnlyIfNo,  // off only for exactly "No", so empty means on
 };
 
-// Who reads the key: the controller, pages and probes of setup as they are
-// today, or the installation engine and auxiliary windows being built beside
-// them (the guide check lists those it cannot find yet instead of failing).
-enum class Reader { Setup, Engine };
+// Who reads the key: the controller, pages and probes, or the installation
+// engine and the auxiliary windows; or nobody: the format carries the key but
+// setup takes nothing from it (it is documented so authors know it is inert).
+enum class Reader { Setup, Engine, Unused };
 
 struct ScriptKey {
     // The key as written, or a numbered key: "%i" stands for 0, 1, ... (as
