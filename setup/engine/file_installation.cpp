@@ -1,11 +1,15 @@
 // Reading the file list and walking it: which entries are copied, which are
 // only recorded, and what every installed file gets afterwards.
+#include <algorithm>
+#include <vector>
+
 #include "setup/base/table_limits.h"
 #include "setup/base/text_replace.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
 #include "setup/controller/feature_table.h"
 #include "setup/engine/file_rules.h"
+#include "setup/engine/path_parts.h"
 #include "setup/engine/qx_engine.h"
 
 namespace qx {
@@ -73,15 +77,30 @@ int CQXEngine::LoadFileData() {
 
     SetStatus("Creating directories...");
     CreateFolderPath(m_InstallerFolder);
-    CreateFolderPath(Value(kValueInstallDir));
+    // Parents made only for the product ("Maker" above "Maker\Product") are
+    // logged too, after the folders of the list, so the removal can take them
+    // once they are empty. The installation folder stays the first DIR line.
+    std::vector<std::string> made;
+    CreateFolderPath(Value(kValueInstallDir), &made);
     WriteLog("TOTALFILE", std::to_string(m_FileCount));
     WriteLog("DIR", Value(kValueInstallDir));
+    std::vector<std::string> logged{Value(kValueInstallDir)};
     for (const std::string& folder : m_Directories.Paths()) {
         std::string expanded = folder;
         ReplaceAll(expanded, "Destination Computer\\", "");
         expanded = ExpandPath(expanded);
-        CreateFolderPath(expanded);
+        CreateFolderPath(expanded, &made);
         WriteLog("DIR", expanded);
+        logged.push_back(expanded);
+    }
+    for (const std::string& parent : made) {
+        const auto same = [&parent](const std::string& f) {
+            return SamePathText(WithoutTrailingBackslash(f), WithoutTrailingBackslash(parent));
+        };
+        if (std::none_of(logged.begin(), logged.end(), same)) {
+            WriteLog("DIR", EndWithBackslash(parent));
+            logged.push_back(parent);
+        }
     }
     return 1;
 }

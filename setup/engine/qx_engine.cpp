@@ -63,9 +63,12 @@ void CQXEngine::SetProgressPosition(int index) {
 
 bool CQXEngine::AddDirectory(const std::string& path) { return m_Directories.Add(path); }
 
-bool CQXEngine::CreateFolderPath(const std::string& path) {
-    return CreateFolderPathWith(path, [](const std::string& folder) {
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return FolderCreateResult::kCreated;
+bool CQXEngine::CreateFolderPath(const std::string& path, std::vector<std::string>* made) {
+    return CreateFolderPathWith(path, [made](const std::string& folder) {
+        if (CreateDirectoryA(folder.c_str(), nullptr)) {
+            if (made) made->push_back(folder);
+            return FolderCreateResult::kCreated;
+        }
         switch (GetLastError()) {
         case ERROR_ALREADY_EXISTS: return FolderCreateResult::kAlreadyExists;
         case ERROR_PATH_NOT_FOUND: return FolderCreateResult::kPathNotFound;

@@ -59,7 +59,9 @@ public:
     void SetProgressPosition(int index);
     // False when the folder is new and the table is full.
     bool AddDirectory(const std::string& path);
-    bool CreateFolderPath(const std::string& path);
+    // Folders this call made itself are added to `made` (outermost first),
+    // so the run can log the parents that exist only for the product.
+    bool CreateFolderPath(const std::string& path, std::vector<std::string>* made = nullptr);
     // "Error Number: %i\r\nMessage: %s" in a message box.
     void ShowError(int number, const std::string& text);
     // The condition of that name on the engine's copy of the table; no
