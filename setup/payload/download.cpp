@@ -39,11 +39,11 @@ void Watch(DownloadJob& job) {
             continue;
         }
         if (g_CancelRequested == 1) {
-            job.Abandon(true);
+            job.Abandon();
             break;
         }
         if (GetTickCount() - job.lastSign.load() > job.limits.stallMs) {
-            job.Abandon(false);
+            job.Abandon();
             break;
         }
     }
@@ -73,9 +73,17 @@ DownloadJob::DownloadJob(const std::string& u, const std::string& d, const Downl
 bool DownloadJob::OpenFile() {
     std::lock_guard<std::mutex> guard(lock_);
     if (abandoned_) return false;
+    // A unique name beside the destination, so the final move stays on one
+    // volume and a failed download never damages a file already there.
+    const std::size_t slash = destination.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "." : destination.substr(0, slash + 1);
+    char name[MAX_PATH];
+    if (!GetTempFileNameA(folder.c_str(), "qxd", 0, name)) return false;
+    partial = name;
     // Others may read the file while it grows; nobody else may write it.
-    file_.reset(CreateFileA(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    file_.reset(CreateFileA(partial.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) DeleteFileA(partial.c_str());
     return static_cast<bool>(file_);
 }
 
@@ -86,19 +94,24 @@ bool DownloadJob::Write(const char* bytes, unsigned long count) {
     return WriteFile(file_.get(), bytes, count, &written, nullptr) && written == count;
 }
 
-void DownloadJob::CloseFile(bool remove) {
+bool DownloadJob::Finish(bool complete) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (!file_) return;
+    if (!file_) return false;
+    const bool flushed = !complete || FlushFileBuffers(file_.get());
     file_.reset();
-    if (remove) DeleteFileA(destination.c_str());
+    if (complete && flushed &&
+        MoveFileExA(partial.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileA(partial.c_str());
+    return false;
 }
 
-void DownloadJob::Abandon(bool remove) {
+void DownloadJob::Abandon() {
     std::lock_guard<std::mutex> guard(lock_);
     abandoned_ = true;
     if (!file_) return;  // the worker has finished with the file
     file_.reset();
-    if (remove) DeleteFileA(destination.c_str());
+    DeleteFileA(partial.c_str());
 }
 
 bool DownloadJob::Abandoned() {
@@ -143,7 +156,7 @@ void CDownload::AbandonForExit() {
         std::lock_guard<std::mutex> guard(g_ActiveLock);
         job = g_Active;
     }
-    if (job) job->Abandon(true);
+    if (job) job->Abandon();
 }
 
 }  // namespace qx

@@ -17,16 +17,22 @@ struct DownloadJob {
 
     // False when the job is abandoned or the write failed.
     bool Write(const char* bytes, unsigned long count);
+    // The transfer is written to a file of its own in the destination's
+    // folder; the destination is touched only by Finish(true).
     bool OpenFile();
-    // Closes the file once; remove deletes it as well.
-    void CloseFile(bool remove);
-    // Gives the download up: nothing more is written and, when remove is set
-    // and the transfer was still going, the partial file is deleted.
-    void Abandon(bool remove);
+    // Ends the transfer once: complete moves it over the destination (an
+    // earlier file of that name is replaced only then), anything else deletes
+    // it and leaves the destination as it was. False when nothing was moved.
+    bool Finish(bool complete);
+    // Gives the download up: nothing more is written and the transfer's file,
+    // if the worker still had it, is deleted.
+    void Abandon();
     bool Abandoned();
     void MarkAlive();
 
     const std::string url, destination;
+    // The file the transfer is written to; empty until OpenFile.
+    std::string partial;
     const DownloadLimits limits;
     // Set by the worker as its last act.
     unique_kernel_handle workerDone;

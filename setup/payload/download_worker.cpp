@@ -107,7 +107,13 @@ void CDownload::Receive(void* handle) {
         // A failed read, or a write that failed (a full disk, say), ends it.
         if (!read || (got > 0 && !Cancelled() && !job_.Write(piece, got))) return Stop();
         received_ += got;
-        if (got == 0 || Cancelled()) return Stop();
+        if (Cancelled()) return Stop();
+        // The end of the body: whole when it is as long as announced (or no
+        // length was announced); only then does it replace the destination.
+        if (got == 0) {
+            job_.Finish(total == 0 || received_ == total);
+            return;
+        }
         Report();
     }
 }
@@ -129,7 +135,8 @@ void CDownload::ShowStatusFailure(unsigned long status) {
     job_.inMessage = 0;
 }
 
-// The end of every download: the file closed, and deleted after a cancel.
-void CDownload::Stop() { job_.CloseFile(Cancelled()); }
+// The end of a download that did not come whole: the transfer's file goes,
+// the destination stays as it was.
+void CDownload::Stop() { job_.Finish(false); }
 
 }  // namespace qx

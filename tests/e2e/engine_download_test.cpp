@@ -68,6 +68,16 @@ TEST(EngineDownload, AWebFileIsFetchedIntoItsFolderAndLogged) {
     CleanUp(built);
 }
 
+// The download's transfer file: it lies beside the destination under a
+// temporary name until the whole file has come.
+bool TransferUnderWay(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "qxd*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
 TEST(EngineDownload, ThePagesCancelDuringADownloadEndsSetupWithoutThePartialFile) {
     LocalHttpServer server;
     std::atomic<bool> sending{false};
@@ -92,7 +102,7 @@ TEST(EngineDownload, ThePagesCancelDuringADownloadEndsSetupWithoutThePartialFile
     const DWORD pid = run.Process().Id();
     auto page = WaitForPage(pid, "welcome");
     ASSERT_TRUE(page && Press(*page, "Next >"));
-    ASSERT_TRUE(ui::WaitUntil([&] { return sending.load() && FileExists(built.installDir + "big.zip"); },
+    ASSERT_TRUE(ui::WaitUntil([&] { return sending.load() && TransferUnderWay(built.installDir); },
                               milliseconds(20000)))
         << "the download has begun";
     auto progress = CurrentPage(pid);
@@ -108,6 +118,7 @@ TEST(EngineDownload, ThePagesCancelDuringADownloadEndsSetupWithoutThePartialFile
     EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled));
     EXPECT_LT(GetTickCount() - start, 12000u) << "the download does not run to its end first";
     EXPECT_FALSE(FileExists(built.installDir + "big.zip")) << "no partial file is left";
+    EXPECT_FALSE(TransferUnderWay(built.installDir)) << "no transfer file is left";
     EXPECT_FALSE(FileExists(built.installDir + "after.txt")) << "nothing after the cancelled download";
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is removed";
     CleanUp(built);

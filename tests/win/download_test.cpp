@@ -1,6 +1,9 @@
 // The downloader against an HTTP server that the test runs on 127.0.0.1: what
 // lands in the file for each kind of answer, the status messages, the bounded
 // wait on a server that stalls, and the cancel that deletes the partial file.
+// A transfer is written beside the destination under a name of its own and
+// replaces the destination only when it came whole; every destination starts
+// with an earlier file in it, to show what a failure leaves.
 #include "tests/win/support/mc_http_server.h"
 
 #include "setup/controller/globals.h"
@@ -22,19 +25,50 @@ using testing_http::Connection;
 using testing_http::LocalHttpServer;
 using testing_http::Response;
 
-std::string Destination(const std::string& name) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string path = std::string(temp) + "qx_download_" + name;
-    DeleteFileA(path.c_str());
-    return path;
-}
+const std::string kEarlier = "the file that was there before";
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FolderOf(const std::string& file) { return file.substr(0, file.rfind('\\') + 1); }
+
+// Every file of the folder but the destination: the transfers under way or
+// left behind.
+std::vector<std::string> Others(const std::string& file) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((FolderOf(file) + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && FolderOf(file) + name != file) names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// The transfer's file while it is written (empty when there is none).
+std::string Transfer(const std::string& file) {
+    const auto others = Others(file);
+    return others.size() == 1 ? FolderOf(file) + others[0] : std::string();
+}
+
+// A folder of its own per destination, holding only an earlier file of that
+// name.
+std::string Destination(const std::string& name, bool earlier = true) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "qx_download_" + name + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + name;
+    for (const std::string& other : Others(path)) DeleteFileA((folder + other).c_str());
+    DeleteFileA(path.c_str());
+    if (earlier) std::ofstream(path, std::ios::binary) << kEarlier;
+    return path;
 }
 
 std::string Body(std::size_t n) {
@@ -80,7 +114,7 @@ struct TransferCase {
     const char* name;
     std::string firstReply;  // to the first request
     std::string laterReply;  // to any later one (a redirect's target)
-    std::string expected;    // the file afterwards
+    std::string expected;    // the file afterwards (kEarlier: left as it was)
 };
 
 class Transfers : public DownloadTest, public ::testing::WithParamInterface<TransferCase> {};
@@ -94,6 +128,7 @@ TEST_P(Transfers, LeaveTheFileAsTheServerAnsweredIt) {
     CDownload::Download(server.Url("/old/file.bin"), file);
     ASSERT_TRUE(Exists(file));
     EXPECT_EQ(Contents(file), c.expected);
+    EXPECT_TRUE(Others(file).empty()) << "the transfer's file is left behind";
     EXPECT_EQ(g_CancelRequested, 0);
 }
 
@@ -105,14 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"WithoutLength", Head("200 OK", -1) + Body(70000), "", Body(70000)},
         // More body than announced: the file ends where the length said.
         TransferCase{"LongerThanAnnounced", Head("200 OK", 10) + Body(3000), "", Body(10)},
-        // Less body than announced: what came is kept.
-        TransferCase{"ShorterThanAnnounced", Head("200 OK", 9000) + Body(4000), "", Body(4000)},
+        // Less body than announced: a damaged file replaces nothing.
+        TransferCase{"ShorterThanAnnounced", Head("200 OK", 9000) + Body(4000), "", kEarlier},
         TransferCase{"PartialContent", Head("206 Partial Content", 1500) + Body(1500), "", Body(1500)},
         TransferCase{"Empty", Head("200 OK", 0), "", ""},
         TransferCase{"Redirected", Head("302 Found", 0, "Location: /new/file.bin\r\n"),
                      Head("200 OK", 2048) + Body(2048), Body(2048)},
         // The connection closes without any answer.
-        TransferCase{"NoAnswer", "", "", ""}),
+        TransferCase{"NoAnswer", "", "", kEarlier}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, RedirectFollowsToTheNewPlace) {
@@ -131,7 +166,7 @@ TEST_F(DownloadTest, RedirectFollowsToTheNewPlace) {
     EXPECT_EQ(requests[1].substr(0, requests[1].find("\r\n")), "GET /new HTTP/1.1");
 }
 
-TEST_F(DownloadTest, AddressesNoServerReachesEndSilentlyWithAnEmptyFile) {
+TEST_F(DownloadTest, AddressesNoServerReachesEndSilentlyAndLeavesTheFileAsItWas) {
     LocalHttpServer server;
     ASSERT_TRUE(server.Start([](const std::string&) { return Response("never"); }, 0));
     const std::string port = std::to_string(server.Port());
@@ -143,8 +178,8 @@ TEST_F(DownloadTest, AddressesNoServerReachesEndSilentlyWithAnEmptyFile) {
         const std::string file = Destination("nowhere.bin");
         const DWORD start = GetTickCount();
         CDownload::Download(url, file);
-        EXPECT_TRUE(Exists(file)) << url;
-        EXPECT_EQ(Contents(file), "") << url;
+        EXPECT_EQ(Contents(file), kEarlier) << url;
+        EXPECT_TRUE(Others(file).empty()) << url;
         EXPECT_LT(Since(start), 20000u) << url;
     }
     EXPECT_TRUE(server.Requests().empty());
@@ -168,7 +203,7 @@ class RefusedStatuses : public DownloadTest, public ::testing::WithParamInterfac
 
 // The worker shows the message while this thread waits in the download; a
 // helper reads the box and answers it as a user would.
-TEST_P(RefusedStatuses, ShowTheStatusMessageAndLeaveAnEmptyFile) {
+TEST_P(RefusedStatuses, ShowTheStatusMessageAndLeaveTheFileAsItWas) {
     LocalHttpServer server;
     const std::string reply = GetParam().reply;
     ASSERT_TRUE(server.Start([reply](const std::string&) { return reply; }, 0));
@@ -184,8 +219,8 @@ TEST_P(RefusedStatuses, ShowTheStatusMessageAndLeaveAnEmptyFile) {
     EXPECT_EQ(answer.get(), "Setup|Failed to retrieve a HTTP 200 status, Status Code:" +
                                 std::to_string(GetParam().code) +
                                 "\r\nTry later or download using your browser and add this file to Quendrix Folder.");
-    EXPECT_TRUE(Exists(file));
-    EXPECT_EQ(Contents(file), "");
+    EXPECT_EQ(Contents(file), kEarlier);
+    EXPECT_TRUE(Others(file).empty());
     EXPECT_EQ(g_CancelRequested, 0);
 }
 
@@ -229,9 +264,9 @@ TEST_F(DownloadTest, AServerThatStallsIsGivenUpAfterTheStallLimit) {
         const DWORD took = Since(start);
         EXPECT_GE(took, 1400u) << c.name;
         EXPECT_LT(took, 6000u) << c.name;
-        // Given up like a failed read: what came stays, nothing is cancelled.
-        EXPECT_TRUE(Exists(file)) << c.name;
-        EXPECT_LE(Contents(file).size(), 3000u) << c.name;
+        // Given up like a failed read: the earlier file stays, nothing is cancelled.
+        EXPECT_EQ(Contents(file), kEarlier) << c.name;
+        EXPECT_TRUE(Others(file).empty()) << c.name;
         EXPECT_EQ(g_CancelRequested, 0);
     }
 }
@@ -243,7 +278,7 @@ TEST_F(DownloadTest, ACancelStopsAStalledDownloadAtOnceAndDeletesTheFile) {
     const std::string file = Destination("stall_cancel.bin");
     auto cancel = std::async(std::launch::async, [&] {
         // Once the download has begun writing, the user confirms a cancel.
-        ui::WaitUntil([&] { return Exists(file) && Contents(file).size() >= 1024; }, milliseconds(10000));
+        ui::WaitUntil([&] { return Contents(Transfer(file)).size() >= 1024; }, milliseconds(10000));
         g_CancelRequested = 1;
         return GetTickCount();
     });
@@ -252,7 +287,8 @@ TEST_F(DownloadTest, ACancelStopsAStalledDownloadAtOnceAndDeletesTheFile) {
     const DWORD cancelledAt = cancel.get();
     EXPECT_LT(GetTickCount() - cancelledAt, 2000u);
     EXPECT_LT(Since(start), 15000u);
-    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(Contents(file), kEarlier);
+    EXPECT_TRUE(Others(file).empty());
     EXPECT_EQ(g_CancelRequested, 1);
 }
 
@@ -267,17 +303,18 @@ TEST_F(DownloadTest, ACancelDuringASteadyTransferStopsAtTheNextReadAndDeletesThe
             }
         },
         0));
-    const std::string file = Destination("cancel.bin");
+    const std::string file = Destination("cancel.bin", false);
     std::atomic<std::size_t> sizeAtCancel{0};
     auto cancel = std::async(std::launch::async, [&] {
-        ui::WaitUntil([&] { return Contents(file).size() >= 20000; }, milliseconds(10000));
-        sizeAtCancel = Contents(file).size();
+        ui::WaitUntil([&] { return Contents(Transfer(file)).size() >= 20000; }, milliseconds(10000));
+        sizeAtCancel = Contents(Transfer(file)).size();
         g_CancelRequested = 1;
     });
     CDownload::Download(server.Url("/big.bin"), file);
     cancel.get();
     EXPECT_GE(sizeAtCancel.load(), 20000u) << "the transfer was under way";
     EXPECT_FALSE(Exists(file));
+    EXPECT_TRUE(Others(file).empty());
 }
 
 TEST_F(DownloadTest, TheEndOfTheProcessDeletesThePartialFileWithoutWaitingForTheServer) {
@@ -286,17 +323,19 @@ TEST_F(DownloadTest, TheEndOfTheProcessDeletesThePartialFileWithoutWaitingForThe
         [&](const std::string&, Connection& c) { StallAfter(server, c, Head("200 OK", 100000) + Body(2048)); }, 0));
     const std::string file = Destination("exit.bin");
     auto exit = std::async(std::launch::async, [&] {
-        ui::WaitUntil([&] { return Contents(file).size() >= 1024; }, milliseconds(10000));
-        const bool growing = Exists(file);
+        ui::WaitUntil([&] { return Contents(Transfer(file)).size() >= 1024; }, milliseconds(10000));
+        const std::string transfer = Transfer(file);
+        const bool growing = !transfer.empty() && Exists(transfer);
         // What the controller's immediate end does before the process goes.
         CDownload::AbandonForExit();
-        return growing && !Exists(file);
+        return growing && !Exists(transfer);
     });
     DownloadLimits limits;
     limits.stallMs = 4000;
     CDownload::Download(server.Url("/x"), file, limits);
     EXPECT_TRUE(exit.get()) << "deleted at once, while the worker still waited for the server";
-    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(Contents(file), kEarlier);
+    EXPECT_TRUE(Others(file).empty());
     // With no download under way it does nothing.
     CDownload::AbandonForExit();
 }
@@ -314,9 +353,10 @@ TEST_F(DownloadTest, ACancelConfirmedBeforeTheDownloadStandsAndNothingIsFetched)
         },
         0));
     g_CancelRequested = 1;
-    const std::string file = Destination("after_cancel.bin");
+    const std::string file = Destination("after_cancel.bin", false);
     CDownload::Download(server.Url("/a"), file);
     EXPECT_FALSE(Exists(file));
+    EXPECT_TRUE(Others(file).empty());
     EXPECT_EQ(requests.load(), 0);
     EXPECT_EQ(g_CancelRequested, 1);
 }
