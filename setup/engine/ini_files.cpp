@@ -2,6 +2,7 @@
 // profile API. A file is logged as FILE once this run has written to it, if
 // it is new or lies in the product's folder; one that was there before
 // elsewhere stays at uninstallation (it may be shared).
+#include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
@@ -13,15 +14,6 @@
 #include <set>
 
 namespace qx {
-
-namespace {
-
-bool IsFile(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 bool CQXEngine::InInstallFolder(const std::string& path) const {
     const std::string folder = EndWithBackslash(Value(kValueInstallDir));
@@ -51,7 +43,7 @@ void CQXEngine::WriteIniFiles() {
 
     // Which registered files existed before this run wrote to them.
     std::vector<bool> existedBefore;
-    for (const IniFileRecord& r : m_IniFiles.Records()) existedBefore.push_back(IsFile(r.path));
+    for (const IniFileRecord& r : m_IniFiles.Records()) existedBefore.push_back(qx::FileExists(r.path));
     std::set<int> logged, written;
     const int entries = SectionTotal(script, "INIDATA", kMaxIniEntries);
     for (int i = 0; i < entries; ++i) {

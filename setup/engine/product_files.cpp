@@ -1,6 +1,7 @@
 // Files the system-changes sections take from the unpacked payload (icons,
 // the product's uninstall program, the maintenance program), the shell's
 // copy, and the size of what the run installed.
+#include "setup/base/file_system.h"
 #include "setup/engine/path_parts.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/engine/uninstall_rules.h"
@@ -11,15 +12,6 @@
 
 namespace qx {
 
-namespace {
-
-bool IsFile(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
-
 std::string CQXEngine::PayloadFileByName(const std::string& name) const {
     if (!IsPlainFileName(name)) return std::string();
     // Loose files of the payload are unpacked into the work folder; a disk
@@ -27,9 +19,9 @@ std::string CQXEngine::PayloadFileByName(const std::string& name) const {
     // (The original looked in the work folder only, so a disk-image package
     // never found them.)
     const std::string inWork = ExpandPath("<TempFolder>\\" + Value(kValueWorkFolderName) + "\\" + name);
-    if (IsFile(inWork)) return inWork;
+    if (qx::FileExists(inWork)) return inWork;
     const std::string inSource = EndWithBackslash(m_SourceFolder) + name;
-    if (!m_SourceFolder.empty() && IsFile(inSource)) return inSource;
+    if (!m_SourceFolder.empty() && qx::FileExists(inSource)) return inSource;
     return std::string();
 }
 
@@ -37,7 +29,7 @@ std::string CQXEngine::ProductFileSource(const std::string& value) const {
     if (value.empty()) return std::string();
     if (NamesSourceDirectly(value)) {
         const std::string path = ExpandPath(value);
-        return IsFile(path) ? path : std::string();
+        return qx::FileExists(path) ? path : std::string();
     }
     return PayloadFileByName(PathFileName(value));
 }
@@ -52,7 +44,7 @@ bool CQXEngine::CopyFileThroughShell(const std::string& source, const std::strin
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
     op.fFlags = FOF_FILESONLY | FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
-    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted && IsFile(destination);
+    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted && qx::FileExists(destination);
 }
 
 unsigned long long CQXEngine::LoggedFileBytes() const {

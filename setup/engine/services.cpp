@@ -1,6 +1,7 @@
 // NTSERVICE: services through the system's service control manager. A
 // service is logged as NTSERVICE once it is created; an automatic one is
 // then started. A failed creation or start asks the user what to do.
+#include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/unique_handle.h"
@@ -21,11 +22,6 @@ struct service_handle_traits {
     static void close(pointer h) noexcept { CloseServiceHandle(h); }
 };
 using unique_service = unique_handle<service_handle_traits>;
-
-bool IsFile(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // Modal on the worker thread, without an owner (see file_copy.cpp).
 int AskAboutService(const std::string& question) {

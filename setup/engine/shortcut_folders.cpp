@@ -1,21 +1,13 @@
 // The folders of shortcuts: shortcut folder names to real folders, and the
 // folder that receives one shortcut, made level by level with every level
 // below the shortcut folder logged as DIR.
+#include "setup/base/file_system.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/path_parts.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/engine/shortcut_folder_rules.h"
 
 namespace qx {
-
-namespace {
-
-bool IsFolder(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 std::string CQXEngine::MapShortcutFolder(const std::string& text) const {
     return qx::MapShortcutFolder(text, ShortcutFolders{Value(kValuePrograms), Value(kValueStartup),
@@ -37,7 +29,7 @@ std::string CQXEngine::PrepareShortcutFolder(const std::string& itemPath) {
     CreateFolderPath(linkFolder);
     // A folder that holds several shortcuts is logged once.
     for (const std::string& level : FoldersBelow(match.folder, linkFolder)) {
-        if (!IsFolder(level)) continue;
+        if (!FolderExists(level)) continue;
         std::string key = level;
         for (char& c : key)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -1,6 +1,7 @@
 // FOLDERQX: the product's shortcuts (.lnk to programs, documents and
 // folders; .url to web addresses), each logged as SHORTCUT once saved, and
 // the product's Start-menu folder opened when the script asks for it.
+#include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
@@ -12,15 +13,6 @@
 #include <shellapi.h>
 
 namespace qx {
-
-namespace {
-
-bool IsFolder(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 void CQXEngine::CreateShortcuts() {
     ProfileReader script(g_ScriptPath);
@@ -51,7 +43,7 @@ void CQXEngine::CreateShortcuts() {
     const std::string path = ExpandPath(MapShortcutFolder(folder));
     // Only a folder is opened: the shell would show its own error box for
     // a missing one, or start whatever a file name names.
-    if (!IsAbsolutePath(path) || !IsFolder(path)) {
+    if (!IsAbsolutePath(path) || !FolderExists(path)) {
         Trace("default folder not opened: " + path);
         return;
     }

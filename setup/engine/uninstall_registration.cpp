@@ -1,6 +1,7 @@
 // The product's entry in the system's list of installed programs, the
 // maintenance program and its language file, the theme the maintenance
 // program shows, and the two companion tools. Runs last, not in preview.
+#include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
@@ -13,11 +14,6 @@
 namespace qx {
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::string CurrentFolder() {
     char folder[MAX_PATH + 1] = "";
@@ -53,9 +49,9 @@ void CQXEngine::InstallCompanionTool(const std::string& tool, const std::string&
         Trace(tool + " not installed, no folder: " + folder);
         return;
     }
-    if (!IsFolder(target)) {
+    if (!FolderExists(target)) {
         CreateFolderPath(target);
-        if (IsFolder(target)) WriteLog("DIR", target);
+        if (FolderExists(target)) WriteLog("DIR", target);
     }
     for (const char* extension : {".exe", ".inf"}) {
         const std::string name = tool + extension;

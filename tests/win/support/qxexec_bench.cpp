@@ -531,7 +531,7 @@ void Install::AddEnvironment(const std::string& appendTo) {
 
 void Install::AddService() {
     const std::string program = app_ + "\\qxsvc.exe";
-    CopyOver(BuildFile("tests/qxexec_test_service.exe"), program);
+    CopyOver(BuildFile("tests/qx_test_service.exe"), program);
     Log("FILE", program);
     SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     Require(manager != nullptr, "no service manager");
