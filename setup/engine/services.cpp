@@ -79,7 +79,7 @@ int CQXEngine::InstallServices() {
         const std::uint32_t type = ServiceTypeFromName(s.type);
         const std::uint32_t start = ServiceStartFromName(s.start);
         const std::uint32_t errorControl = ServiceErrorControlFromName(s.errorControl);
-        const std::string program = ServiceCommandLine(ExpandPath(s.program), IsFile);
+        const std::string program = ServiceCommandLine(ExpandPath(s.program), qx::FileExists);
 
         unique_service service;
         for (;;) {
