@@ -110,6 +110,9 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
                             : pkg.productCode;
     const std::string sub = "QxE2E\\" + pkg.name + "_" + std::to_string(GetCurrentProcessId());
     built.installDir = ProgramFilesFolder() + "\\" + sub + "\\";
+    // The shared parent exists before any run, so no run logs it as a folder
+    // it made and the logs the tests compare do not depend on their order.
+    CreateDirectoryA((ProgramFilesFolder() + "\\QxE2E").c_str(), nullptr);
     built.logPath = WindowsFolder() + "\\Installer\\" + built.productCode + "\\uninstall.log";
     std::string list = "TOTAL1=" + std::to_string(pkg.pages.size());
     for (std::size_t i = 0; i < pkg.pages.size(); ++i)
@@ -127,7 +130,9 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     PlainPackage plain{inf, pkg.dataInf, pkg.files};
     plain.files["language.lan"] =
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
-        "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n";
+        "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n"
+        "[SetupError]\r\n3=OK\r\n"
+        "[CancelSetup]\r\n0=Are you sure you want to cancel the [ProductName] installation?\r\n1=No\r\n2=Yes\r\n";
     // The builder puts the payload on the first disk (DiskImage1), as the
     // script's CURRENTBUILD asks.
     for (const auto& f : pkg.payload) plain.files["payload\\" + f.first] = f.second;

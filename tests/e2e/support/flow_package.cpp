@@ -39,6 +39,8 @@ std::string FlowPackage(const std::string& name, const std::vector<std::string>&
                         {"IDCANCEL", "BUTTON", 300, 170, 75, 23, "Cancel"}};
         plain.files["theme\\" + page] = layouts.count(page) ? layouts[page] : LayoutText(stem, controls);
     }
+    // Layouts of pages setup shows outside the list (3rdparty.lcd, say).
+    for (const auto& [page, text] : layouts) plain.files.emplace("theme\\" + page, text);
     return BuildTestPackage(name, plain);
 }
 

@@ -12,7 +12,7 @@ std::string WithPages(std::string setupInf, const std::vector<std::string>& page
 
 // Builds the package: the listed pages plus complete.lcd (Back, Next,
 // Finish, Cancel), the set-up type radios on setuptype.lcd; `layouts`
-// replaces a page's layout by name; `files` adds further package files.
+// replaces a page's layout by name (or adds one setup shows outside the list); `files` adds further package files.
 // `dialogKeys` ("CT10=...\r\n" lines) go into the DIALOGLIST section.
 std::string FlowPackage(const std::string& name, const std::vector<std::string>& pages,
                         std::map<std::string, std::string> layouts = {}, const std::string& extraSections = "",
