@@ -125,12 +125,13 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const std::string installDir = ProgramFilesFolder() + "\\Morvaine\\Trombela\\";
     const std::string logPath = WindowsFolder() + "\\Installer\\" + kDemoCode + "\\uninstall.log";
     CloseTrombelaAtEnd closer;
-    RemoveFolderTree(installDir);
+    // The maker's folder and key too: the run logs the parents it makes.
+    RemoveFolderTree(ProgramFilesFolder() + "\\Morvaine\\");
     DeleteFileA(logPath.c_str());
     // Shortcuts of an earlier walk would hide a missing one.
     RemoveFolderTree(ShellFolderPath(CSIDL_COMMON_PROGRAMS) + "\\Morvaine\\");
     DeleteFileA((ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\Trombela.lnk").c_str());
-    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine\\Trombela\\Settings");
+    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine");
 
     const std::string shots = ArtifactFolder("demo");
     // Pictures of an earlier walk must not pass for this one's.
@@ -190,10 +191,12 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const std::string settings = "HKEY_CURRENT_USER\\Software\\Morvaine\\Trombela\\Settings";
     EXPECT_EQ(CrLfLines(ReadFileBytes(logPath)),
               (Lines{"TOTALFILE=3", "DIR=" + installDir, "DIR=" + installDir, "DIR=" + installDir + "Admini",
-                     "DIR=" + installDir + "FONT", "FILE=" + installDir + "trombela.exe",
+                     "DIR=" + installDir + "FONT", "DIR=" + ProgramFilesFolder() + "\\Morvaine\\",
+                     "FILE=" + installDir + "trombela.exe",
                      "DIR=" + programs + "Morvaine\\", "SHORTCUT=" + programs + "Morvaine\\Trombela.lnk",
                      "SHORTCUT=" + desktop + "Trombela.lnk", "FILE=" + installDir + "trombela.ini",
-                     "REGKEY=" + settings, "REGVAL=" + settings + "\\InstallDir", "REGVAL=" + settings + "\\Version",
+                     "REGKEY=HKEY_CURRENT_USER\\Software\\Morvaine",
+                     "REGKEY=HKEY_CURRENT_USER\\Software\\Morvaine\\Trombela", "REGKEY=" + settings, "REGVAL=" + settings + "\\InstallDir", "REGVAL=" + settings + "\\Version",
                      "REGVAL=" + settings + "\\EnvelopeSizes", "REGVAL=" + settings + "\\Signature",
                      "REMKEY=HKEY_CLASSES_ROOT\\Trombela.EnvelopeProfile", "REMKEY=HKEY_CLASSES_ROOT\\.kop",
                      "REGVAL=HKEY_CURRENT_USER\\Environment\\TROMBELA_HOME"}));

@@ -10,6 +10,8 @@ namespace qx::e2e {
 // A Unix path given at build time, as Wine shows it (drive Z:).
 std::string WinePath(const std::string& unixPath);
 std::string SetupExePath();
+// The maintenance program of this build.
+std::string BuiltMaintenanceProgram();
 std::string ArtifactFolder(const std::string& sub);
 
 struct PlainPackage {
@@ -20,6 +22,8 @@ struct PlainPackage {
     // The builder checks the package first and refuses one with errors; a run
     // that needs a deliberately broken package turns the check off.
     bool lint = true;
+    // The qxexec.exe the package ships (qxpack --maintenance-program); empty: none.
+    std::string maintenanceProgram;
 };
 
 // Builds the package and returns its folder (with trailing backslash). Each
