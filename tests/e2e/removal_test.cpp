@@ -22,17 +22,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Joined(const Lines& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    return text;
-}
-
-bool IsFolder(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // One product, installed through setup's pages; the picture of the machine
 // is taken before the installation.
 class Removal : public ::testing::Test {
@@ -76,7 +65,7 @@ TEST_F(Removal, RemoveThroughItsWindowsLeavesTheMachineAsItWasBeforeTheInstallat
     // folders as a folder the run made.
     EXPECT_EQ(CrLfLines(ReadFileOrEmpty(built_.logPath)), ProductLog(product_, built_));
     EXPECT_EQ(ReadFileOrEmpty(d + "data\\sub\\base.dat"), "data 1.0");
-    EXPECT_TRUE(IsFolder(d + "cache"));
+    EXPECT_TRUE(FolderExists(d + "cache"));
     EXPECT_TRUE(ReadLink(product_.menuFolder + "Product\\Product.lnk").loaded);
     EXPECT_EQ(ReadRegistryValue(HKEY_CLASSES_ROOT, product_.extension, "").value_or(RegistryRead{}).Text(),
               product_.fileType);
@@ -101,10 +90,10 @@ TEST_F(Removal, RemoveThroughItsWindowsLeavesTheMachineAsItWasBeforeTheInstallat
     EXPECT_EQ(*removal.exitCode, 0u);
 
     const Lines left = Left();
-    EXPECT_TRUE(left.empty()) << Joined(left);
-    EXPECT_FALSE(IsFolder(product_.makerFolder)) << "the maker's folder the run made is gone";
+    EXPECT_TRUE(left.empty()) << JoinedLines(left);
+    EXPECT_FALSE(FolderExists(product_.makerFolder)) << "the maker's folder the run made is gone";
     EXPECT_FALSE(RegistryKeyPresent(HKEY_LOCAL_MACHINE, UninstallKey(built_.productCode)));
-    EXPECT_FALSE(IsFolder(WindowsFolder() + "\\Installer\\" + built_.productCode));
+    EXPECT_FALSE(FolderExists(WindowsFolder() + "\\Installer\\" + built_.productCode));
     const std::string after = machine::InstalledProgramsList();
     EXPECT_EQ(after.find(built_.productCode), std::string::npos) << after;
 }
@@ -118,8 +107,8 @@ TEST_F(Removal, SilentRemovalShowsNoWindowAndLeavesTheMachineAsItWas) {
     EXPECT_TRUE(removal.visibleWindows.empty()) << *removal.visibleWindows.begin();
     EXPECT_TRUE(removal.anyWindows.empty()) << "not even a hidden one: " << *removal.anyWindows.begin();
     const Lines left = Left();
-    EXPECT_TRUE(left.empty()) << Joined(left);
-    EXPECT_FALSE(IsFolder(product_.makerFolder));
+    EXPECT_TRUE(left.empty()) << JoinedLines(left);
+    EXPECT_FALSE(FolderExists(product_.makerFolder));
     EXPECT_EQ(machine::InstalledProgramsList().find(built_.productCode), std::string::npos);
 }
 

@@ -18,17 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Joined(const Lines& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    return text;
-}
-
-bool IsFolder(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The entries of the list of installed programs that carry this name.
 Lines EntriesNamed(const std::string& displayName) {
     Lines found;
@@ -96,7 +85,7 @@ TEST_F(Versions, TheNewVersionRemovesTheOldOneSilentlyFirst) {
 
     ASSERT_EQ(InstallThroughWindows(two), "");
     EXPECT_FALSE(FileExists(d + "docs\\old.txt")) << "version 1's own file is gone";
-    EXPECT_FALSE(IsFolder(d + "legacy")) << "and its folder";
+    EXPECT_FALSE(FolderExists(d + "legacy")) << "and its folder";
     EXPECT_EQ(ReadFileOrEmpty(d + "docs\\new.txt"), "new in 2.0");
     EXPECT_EQ(ReadFileOrEmpty(d + "app.exe"), "the program 2.0");
     EXPECT_EQ(ReadFileOrEmpty(d + "docs\\readme.txt"), "read me 2.0");
@@ -124,7 +113,7 @@ TEST_F(Versions, TheNewVersionRemovesTheOldOneSilentlyFirst) {
     EXPECT_EQ(*removal.exitCode, 0u);
     Lines left = machine::Differences(before, machine::TakeSnapshot());
     left.erase(std::remove(left.begin(), left.end(), "+ F " + InstalledMaintenanceProgram()), left.end());
-    EXPECT_TRUE(left.empty()) << Joined(left);
+    EXPECT_TRUE(left.empty()) << JoinedLines(left);
 }
 
 }  // namespace

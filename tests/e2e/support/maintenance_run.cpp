@@ -42,6 +42,10 @@ void Picture(HWND window, const std::string& file) {
 
 std::string InstalledMaintenanceProgram() { return WindowsFolder() + "\\qxexec.exe"; }
 
+bool PlaceMaintenanceProgram() {
+    return CopyFileA(BuiltMaintenanceProgram().c_str(), InstalledMaintenanceProgram().c_str(), FALSE) != 0;
+}
+
 WindowWatch::WindowWatch(DWORD processId) : processId_(processId) {
     thread_ = std::thread([this] {
         while (!stop_.load()) {

@@ -17,6 +17,9 @@ namespace qx::e2e {
 
 // <WindowsFolder>\qxexec.exe
 std::string InstalledMaintenanceProgram();
+// Copies this build's maintenance program there, as an earlier installation
+// of any product would have; false when it cannot.
+bool PlaceMaintenanceProgram();
 
 // The top-level windows of one process, looked for every few milliseconds on
 // a thread of its own from construction until Stop. A window that shows for

@@ -36,6 +36,7 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& plain)
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
 
 // The minimal scripts most runs need; CRLF lines as authoring tools write them.
 std::string MinimalSetupInf(const std::string& extraSections = "");

@@ -97,6 +97,12 @@ std::string InstallThroughWindows(const BuiltPackage& built) {
     return {};
 }
 
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+}
+
 std::vector<std::string> ProductLog(const Product& p, const BuiltPackage& built) {
     const std::string d = built.installDir;
     const std::string user = "HKEY_CURRENT_USER\\" + p.userKey + "\\Product";

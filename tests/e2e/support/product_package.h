@@ -41,6 +41,9 @@ void MachineAsEveryWindowsHasIt();
 // run said "Setup completed" and ended with exit code 0, else what went wrong.
 std::string InstallThroughWindows(const BuiltPackage& built);
 
+// Lines of a machine picture's differences, one a line, for a failure message.
+std::string JoinedLines(const std::vector<std::string>& lines);
+
 // The uninstall log a whole run of MakeProduct's package writes, line by line.
 std::vector<std::string> ProductLog(const Product& product, const BuiltPackage& built);
 
