@@ -7,7 +7,7 @@
 // whole and is removed once its log is back.
 #include "support/machine_snapshot.h"
 #include "support/maintenance_run.h"
-#include "support/product_package.h"
+#include "support/product_test.h"
 #include "support/system_readback.h"
 
 #include "setup/controller/exit_codes.h"
@@ -22,19 +22,7 @@ namespace {
 using std::chrono::milliseconds;
 using Lines = std::vector<std::string>;
 
-class CutShort : public ::testing::Test {
-protected:
-    void Make(const std::string& name) {
-        product_ = MakeProduct(name);
-        built_ = BuildEnginePackage(product_.package);
-        RemoveProductTraces(product_, built_);
-        MachineAsEveryWindowsHasIt();
-    }
-    void TearDown() override { RemoveProductTraces(product_, built_); }
-
-    Product product_;
-    BuiltPackage built_;
-};
+using CutShort = ProductTest;
 
 TEST_F(CutShort, ACancelledInstallationIsRemovedByItsLogAlone) {
     Make("Cancel");
@@ -165,8 +153,7 @@ TEST_F(CutShort, ADamagedOrMissingLogRemovesNothingAndSaysSo) {
     const SilentOutcome removal = RemoveSilently(built_.productCode);
     ASSERT_TRUE(removal.exitCode);
     EXPECT_EQ(*removal.exitCode, 0u);
-    Lines left = machine::Differences(before, machine::TakeSnapshot());
-    left.erase(std::remove(left.begin(), left.end(), "+ F " + InstalledMaintenanceProgram()), left.end());
+    const Lines left = LeftSince(before);
     EXPECT_TRUE(left.empty()) << JoinedLines(left);
 }
 

@@ -7,14 +7,13 @@
 // its windows; "/S" shows none.
 #include "support/machine_snapshot.h"
 #include "support/maintenance_run.h"
-#include "support/product_package.h"
+#include "support/product_test.h"
 #include "support/system_readback.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <algorithm>
 #include <set>
 
 namespace qx::e2e {
@@ -24,42 +23,32 @@ using Lines = std::vector<std::string>;
 
 // One product, installed through setup's pages; the picture of the machine
 // is taken before the installation.
-class Removal : public ::testing::Test {
+class Removal : public ProductTest {
 protected:
     void Install(const std::string& name) {
-        product_ = MakeProduct(name);
-        built_ = BuildEnginePackage(product_.package);
-        RemoveProductTraces(product_, built_);
+        Make(name);
         // The installation places the maintenance program; the test sees it
         // do so.
         DeleteFileA(InstalledMaintenanceProgram().c_str());
-        MachineAsEveryWindowsHasIt();
         before_ = machine::TakeSnapshot();
         ASSERT_EQ(InstallThroughWindows(built_), "");
         ASSERT_EQ(ReadFileBytes(InstalledMaintenanceProgram()), ReadFileBytes(BuiltMaintenanceProgram()))
             << "the installation places the maintenance program";
         ASSERT_TRUE(RegistryKeyPresent(HKEY_LOCAL_MACHINE, UninstallKey(built_.productCode)));
     }
-    void TearDown() override { RemoveProductTraces(product_, built_); }
-    // What the removal left of the installation: the machine's differences
-    // from the picture before it, less the maintenance program, which is
-    // every product's and stays.
+    // What the removal left of the installation.
     Lines Left() const {
-        Lines left = machine::Differences(before_, machine::TakeSnapshot());
-        const std::string shared = "+ F " + InstalledMaintenanceProgram();
-        const auto at = std::find(left.begin(), left.end(), shared);
-        EXPECT_NE(at, left.end()) << "the maintenance program stays in the Windows folder";
-        if (at != left.end()) left.erase(at);
+        bool shared = false;
+        const Lines left = LeftSince(before_, &shared);
+        EXPECT_TRUE(shared) << "the maintenance program stays in the Windows folder";
         return left;
     }
 
-    Product product_;
-    BuiltPackage built_;
     machine::Snapshot before_;
 };
 
 TEST_F(Removal, RemoveThroughItsWindowsLeavesTheMachineAsItWasBeforeTheInstallation) {
-    Install("Remove");
+    ASSERT_NO_FATAL_FAILURE(Install("Remove"));
     const std::string d = built_.installDir;
     // Installed for real, with the maker's folder logged after the list's
     // folders as a folder the run made.
@@ -99,7 +88,7 @@ TEST_F(Removal, RemoveThroughItsWindowsLeavesTheMachineAsItWasBeforeTheInstallat
 }
 
 TEST_F(Removal, SilentRemovalShowsNoWindowAndLeavesTheMachineAsItWas) {
-    Install("Silent");
+    ASSERT_NO_FATAL_FAILURE(Install("Silent"));
     ASSERT_TRUE(FileExists(built_.installDir + "app.exe"));
     const SilentOutcome removal = RemoveSilently(built_.productCode);
     ASSERT_TRUE(removal.exitCode) << "the silent removal ends by itself";

@@ -108,11 +108,8 @@ TEST_F(Versions, TheNewVersionRemovesTheOldOneSilentlyFirst) {
     EXPECT_EQ(log, expected);
 
     // Removing version 2 leaves nothing of either version.
-    const SilentOutcome removal = RemoveSilently(one.productCode);
-    ASSERT_TRUE(removal.exitCode);
-    EXPECT_EQ(*removal.exitCode, 0u);
-    Lines left = machine::Differences(before, machine::TakeSnapshot());
-    left.erase(std::remove(left.begin(), left.end(), "+ F " + InstalledMaintenanceProgram()), left.end());
+    EXPECT_EQ(RemoveSilently(one.productCode).exitCode, std::optional<DWORD>(0));
+    const Lines left = LeftSince(before);
     EXPECT_TRUE(left.empty()) << JoinedLines(left);
 }
 

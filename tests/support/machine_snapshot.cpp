@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "setup/base/unique_handle.h"
 
@@ -10,16 +11,8 @@ namespace qx::machine {
 
 namespace {
 
-std::string Plain(std::string s) {
-    while (s.size() > 3 && s.back() == '\\') s.pop_back();
-    return s;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+std::string Plain(std::string s) { return WithoutTrailingBackslashes(std::move(s)); }
+std::string Lower(std::string s) { return LowerCase(std::move(s)); }
 
 void WalkFiles(const std::string& folder, const std::vector<std::string>& skip, Snapshot* s) {
     for (const auto& k : skip)
@@ -90,12 +83,6 @@ std::string ReadAll(HANDLE pipe) {
     return out;
 }
 
-std::string ShellFolder(int csidl) {
-    char b[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, b, csidl, TRUE);
-    return Plain(b);
-}
-
 std::string TempFolder() {
     char b[MAX_PATH];
     GetTempPathA(MAX_PATH, b);
@@ -109,6 +96,23 @@ std::string WindowsFolder() {
 }
 
 }  // namespace
+
+std::string LowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string WithoutTrailingBackslashes(std::string s) {
+    while (s.size() > 3 && s.back() == '\\') s.pop_back();
+    return s;
+}
+
+std::string ShellFolder(int csidl) {
+    char b[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, b, csidl, TRUE);
+    return WithoutTrailingBackslashes(b);
+}
 
 Snapshot TakeSnapshot() {
     Snapshot s;

@@ -22,6 +22,13 @@ Snapshot TakeSnapshot();
 // Lines "+ x", "- x", "~ x" for what the second has more, less or changed.
 std::vector<std::string> Differences(const Snapshot& before, const Snapshot& after);
 
+// Path and name helpers the picture uses, for its callers too: the text in
+// lower case (ASCII), a folder without trailing backslashes (a drive root
+// keeps its own), and a shell folder by its CSIDL.
+std::string LowerCase(std::string text);
+std::string WithoutTrailingBackslashes(std::string folder);
+std::string ShellFolder(int csidl);
+
 // What `uninstaller --list` prints (the list of installed programs Wine shows).
 std::string InstalledProgramsList();
 

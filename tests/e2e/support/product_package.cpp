@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace qx::e2e {
@@ -95,6 +96,14 @@ std::string InstallThroughWindows(const BuiltPackage& built) {
     if (!code) return "setup did not end after Finish";
     if (outcome.empty() || *code != 0) return "the run failed, exit code " + std::to_string(*code);
     return {};
+}
+
+std::vector<std::string> LeftSince(const machine::Snapshot& before, bool* maintenanceProgramAdded) {
+    std::vector<std::string> left = machine::Differences(before, machine::TakeSnapshot());
+    const auto shared = std::find(left.begin(), left.end(), "+ F " + WindowsFolder() + "\\qxexec.exe");
+    if (maintenanceProgramAdded) *maintenanceProgramAdded = shared != left.end();
+    if (shared != left.end()) left.erase(shared);
+    return left;
 }
 
 std::string JoinedLines(const std::vector<std::string>& lines) {

@@ -7,6 +7,7 @@
 // programs; the package ships the maintenance program.
 #pragma once
 #include "support/engine_package.h"
+#include "support/machine_snapshot.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ void MachineAsEveryWindowsHasIt();
 // Runs setup.exe of the package through its pages to Finish; empty when the
 // run said "Setup completed" and ended with exit code 0, else what went wrong.
 std::string InstallThroughWindows(const BuiltPackage& built);
+
+// The machine's differences from the picture `before`, less the maintenance
+// program in the Windows folder: it is every product's and no removal takes
+// it. `maintenanceProgramAdded` tells whether it was among them.
+std::vector<std::string> LeftSince(const machine::Snapshot& before, bool* maintenanceProgramAdded = nullptr);
 
 // Lines of a machine picture's differences, one a line, for a failure message.
 std::string JoinedLines(const std::vector<std::string>& lines);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "setup/base/unique_handle.h"
 
@@ -13,16 +14,8 @@ namespace qxbench {
 
 namespace {
 
-std::string Plain(std::string s) {
-    while (s.size() > 3 && s.back() == '\\') s.pop_back();
-    return s;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+std::string Plain(std::string s) { return qx::machine::WithoutTrailingBackslashes(std::move(s)); }
+std::string Lower(std::string s) { return qx::machine::LowerCase(std::move(s)); }
 
 void Require(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error("bench: " + what);
@@ -67,12 +60,6 @@ std::string TempFolder() {
     std::string t = b;
     if (t.back() != '\\') t += '\\';
     return t;
-}
-
-std::string ShellFolder(int csidl) {
-    char b[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, b, csidl, TRUE);
-    return Plain(b);
 }
 
 void WriteText(const std::string& path, const std::string& text) {

@@ -20,7 +20,7 @@ std::string BuildFile(const std::string& relative);  // in the build folder
 std::string ArtifactFolder(const std::string& sub);  // ends with a backslash
 std::string WindowsFolder();
 std::string TempFolder();  // ends with a backslash
-std::string ShellFolder(int csidl);
+using qx::machine::ShellFolder;
 
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
