@@ -1,6 +1,7 @@
 #include "setup/controller/process_launch.h"
 
 #include "setup/base/unique_handle.h"
+#include "setup/controller/command_line_rules.h"
 
 #include <shellapi.h>
 
@@ -10,13 +11,18 @@ namespace qx {
 
 bool StartProgramAndWait(const std::string& program, const std::string& parameters) {
     if (program.empty() || program.size() > 255) return false;
-    // The command line must be writable for the call.
-    std::vector<char> commandLine(parameters.begin(), parameters.end());
+    // The command line begins with the program's own name, as every program
+    // reads it: given the parameters alone, the program took its first
+    // parameter for its name (the upgrade's " \"/S\" <ProductCode>", which
+    // begins with the blank that follows a name, reached the maintenance
+    // program as a name and a code without a switch). It must be writable.
+    const std::string line = CommandLineFor(program, parameters);
+    std::vector<char> commandLine(line.begin(), line.end());
     commandLine.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(program.c_str(), parameters.empty() ? nullptr : commandLine.data(), nullptr, nullptr, TRUE,
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                         DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info))
         return false;
     unique_kernel_handle process(info.hProcess), thread(info.hThread);

@@ -6,7 +6,7 @@
 namespace qx {
 
 // Creates the process with the program as application name (at most 255
-// characters) and the parameters as its command line (none when empty),
+// characters) and CommandLineFor(program, parameters) as its command line,
 // detached at normal priority, and waits until it ends. False when it could
 // not be started.
 bool StartProgramAndWait(const std::string& program, const std::string& parameters);

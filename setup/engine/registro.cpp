@@ -118,6 +118,22 @@ bool CRegistro::CreateKey(HKEY root, const std::string& key) const {
     return true;
 }
 
+std::vector<std::string> CRegistro::MissingKeyLevels(HKEY root, const std::string& key) const {
+    std::vector<std::string> missing;
+    if (!root) return missing;
+    for (const std::string& level : RegistryKeyLevels(key)) {
+        if (missing.empty()) {
+            HKEY raw = nullptr;
+            const LONG r = RegOpenKeyExA(root, level.c_str(), 0, KEY_QUERY_VALUE, &raw);
+            if (r == ERROR_SUCCESS) RegCloseKey(raw);
+            if (r != ERROR_FILE_NOT_FOUND) continue;
+        }
+        // Below a missing key nothing exists.
+        missing.push_back(level);
+    }
+    return missing;
+}
+
 bool CRegistro::CreateMachineKey(const std::string& key) const { return CreateKey(HKEY_LOCAL_MACHINE, key); }
 
 bool CRegistro::CreateKeyByRootName(const std::string& rootName, const std::string& key) const {

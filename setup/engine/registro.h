@@ -44,6 +44,10 @@ public:
     // Creates the key when it cannot be opened; true when it exists afterwards.
     bool CreateMachineKey(const std::string& key) const;
     bool CreateKey(HKEY root, const std::string& key) const;
+    // The levels of the key path (RegistryKeyLevels) that do not exist yet,
+    // outermost first: the keys a CreateKey of that path makes. A level that
+    // cannot be opened for another reason than its absence counts as there.
+    std::vector<std::string> MissingKeyLevels(HKEY root, const std::string& key) const;
     // The root given by name; false for a name that is none of the five.
     bool CreateKeyByRootName(const std::string& rootName, const std::string& key) const;
 

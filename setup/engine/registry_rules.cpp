@@ -47,6 +47,16 @@ bool IsUsableRegistryPath(const RegistryPath& path) {
     return path.keyPath.find_first_not_of('\\') != std::string::npos;
 }
 
+std::vector<std::string> RegistryKeyLevels(const std::string& keyPath) {
+    std::vector<std::string> levels;
+    for (std::size_t i = 1; i < keyPath.size(); ++i)
+        if (keyPath[i] == '\\' && keyPath[i - 1] != '\\') levels.push_back(keyPath.substr(0, i));
+    std::string whole = keyPath;
+    while (!whole.empty() && whole.back() == '\\') whole.pop_back();
+    if (!whole.empty() && (levels.empty() || levels.back() != whole)) levels.push_back(whole);
+    return levels;
+}
+
 RegistryValueKind RegistryValueKindFromType(const std::string& type) {
     if (type == "0" || type == "String") return RegistryValueKind::kString;
     if (type == "1" || type == "DWORD") return RegistryValueKind::kDword;

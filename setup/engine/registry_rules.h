@@ -32,6 +32,11 @@ RegistryPath SplitRegistryPath(const std::string& path);
 // below it. Values are never written into a root key itself.
 bool IsUsableRegistryPath(const RegistryPath& path);
 
+// Every key a key path passes through, outermost first, ending with the
+// key itself: "Software\Maker\Product" gives "Software", "Software\Maker" and
+// "Software\Maker\Product". Empty parts (doubled backslashes) are no keys.
+std::vector<std::string> RegistryKeyLevels(const std::string& keyPath);
+
 enum class RegistryValueKind { kNone, kString, kDword, kBinary };
 
 // "0" or "String", "1" or "DWORD", "2" or "Binary"; any other type text

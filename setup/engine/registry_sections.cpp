@@ -25,10 +25,18 @@ void CQXEngine::CreateRegistryKeys() {
             if (!text.empty()) Trace("REGISTRYKEYS " + std::to_string(i) + " names no key below a root: " + text);
             continue;
         }
+        const std::vector<std::string> made =
+            m_Registry.MissingKeyLevels(RegistryRootKey(path.root), path.keyPath);
         if (!m_Registry.CreateKeyByRootName(path.rootName, path.keyPath)) {
             Trace("registry key not created: " + path.rootName + "\\" + path.keyPath);
             continue;
         }
+        // Parents made only for this key ("Software\Maker" above
+        // "Software\Maker\Product") are logged before it, so the removal can
+        // take them once they are empty; one that existed is not the
+        // product's and is not logged.
+        for (const std::string& level : made)
+            if (level != made.back()) WriteLog("REGKEY", path.rootName + "\\" + level);
         WriteLog("REGKEY", path.rootName + "\\" + path.keyPath);
     }
 }

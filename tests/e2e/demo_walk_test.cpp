@@ -9,6 +9,7 @@
 // in its own folder.
 #include "support/demo_package.h"
 #include "support/engine_package.h"
+#include "support/machine_snapshot.h"
 #include "support/system_readback.h"
 
 #include <gtest/gtest.h>
@@ -64,36 +65,6 @@ struct CloseTrombelaAtEnd {
     }
 };
 
-// What a console program writes, through a pipe; empty when it cannot start.
-std::string OutputOf(const std::string& commandLine) {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return {};
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = write;
-    si.hStdError = write;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string command = commandLine;
-    const bool started =
-        CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
-    CloseHandle(write);
-    std::string output;
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-        WaitForSingleObject(pi.hProcess, 30000);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(read);
-    return output;
-}
-
 // A window of a program the test started, found by its title, pictured and
 // closed through its own window (the process is ended by its id if it stays).
 void PictureProgramWindow(ui::Process& program, const std::string& title, const std::string& bmp) {
@@ -125,12 +96,13 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const std::string installDir = ProgramFilesFolder() + "\\Morvaine\\Trombela\\";
     const std::string logPath = WindowsFolder() + "\\Installer\\" + kDemoCode + "\\uninstall.log";
     CloseTrombelaAtEnd closer;
-    RemoveFolderTree(installDir);
+    // The maker's folder and key too: the run logs the parents it makes.
+    RemoveFolderTree(ProgramFilesFolder() + "\\Morvaine\\");
     DeleteFileA(logPath.c_str());
     // Shortcuts of an earlier walk would hide a missing one.
     RemoveFolderTree(ShellFolderPath(CSIDL_COMMON_PROGRAMS) + "\\Morvaine\\");
     DeleteFileA((ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\Trombela.lnk").c_str());
-    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine\\Trombela\\Settings");
+    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine");
 
     const std::string shots = ArtifactFolder("demo");
     // Pictures of an earlier walk must not pass for this one's.
@@ -190,9 +162,11 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const std::string settings = "HKEY_CURRENT_USER\\Software\\Morvaine\\Trombela\\Settings";
     EXPECT_EQ(CrLfLines(ReadFileBytes(logPath)),
               (Lines{"TOTALFILE=3", "DIR=" + installDir, "DIR=" + installDir, "DIR=" + installDir + "Admini",
-                     "DIR=" + installDir + "FONT", "FILE=" + installDir + "trombela.exe",
+                     "DIR=" + installDir + "FONT", "DIR=" + ProgramFilesFolder() + "\\Morvaine\\",
+                     "FILE=" + installDir + "trombela.exe",
                      "DIR=" + programs + "Morvaine\\", "SHORTCUT=" + programs + "Morvaine\\Trombela.lnk",
                      "SHORTCUT=" + desktop + "Trombela.lnk", "FILE=" + installDir + "trombela.ini",
+                     // The customer page made Software\Morvaine\Trombela before the run.
                      "REGKEY=" + settings, "REGVAL=" + settings + "\\InstallDir", "REGVAL=" + settings + "\\Version",
                      "REGVAL=" + settings + "\\EnvelopeSizes", "REGVAL=" + settings + "\\Signature",
                      "REMKEY=HKEY_CLASSES_ROOT\\Trombela.EnvelopeProfile", "REMKEY=HKEY_CLASSES_ROOT\\.kop",
@@ -243,7 +217,7 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     EXPECT_EQ(entryText("QuietUninstallString"), std::string("qxexec.exe /S ") + kDemoCode);
     EXPECT_GE(ReadRegistryValue(HKEY_LOCAL_MACHINE, entry, "EstimatedSize").value_or(RegistryRead{}).Number(),
               static_cast<DWORD>(programBytes.size() / 1024));
-    const std::string listed = OutputOf("uninstaller.exe --list");
+    const std::string listed = machine::InstalledProgramsList();
     EXPECT_NE(listed.find(std::string(kDemoCode) + "|||Trombela"), std::string::npos) << listed;
     EXPECT_TRUE(FileExists(WindowsFolder() + "\\Installer\\" + kDemoCode + "\\theme\\welcome.lcd"))
         << "the maintenance program's pages";

@@ -539,7 +539,8 @@ TEST(MachineChecks, NewInstallationRemovesARegisteredPreviousVersionFirst) {
         ASSERT_TRUE(run.Monitor().WaitForText("6", kStartTimeout));
         // Waited for: the maintenance program has finished before the page list is read.
         const std::string record = ReadAll(RemovalRecord());
-        EXPECT_EQ(record, " \"/S\" " + code + "\n");
+        // The program's name comes first, as the maintenance program reads its line.
+        EXPECT_EQ(record, "\"" + qxexec + "\" \"/S\" " + code + "\n");
         ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));
     }
     // Without a registered previous version nothing is started.

@@ -131,7 +131,7 @@ TEST(SystemChanges, EverySectionInstalledMatchesItsTableAndEveryChangeHasItsLine
                      "REMOVEALL=Yes", "FILE=" + d + "trombela.exe", "DIR=" + folder, "FILE=" + d + "trombela.ico",
                      "SHORTCUT=" + folder + "Trombela.lnk", "SHORTCUT=" + desktop + "\\" + tag + " Trombela.lnk",
                      "SHORTCUT=" + folder + "Morvaine Online.url", "FILE=" + d + "trombela.ini",
-                     "REGKEY=" + u + "\\Trombela", "REGVAL=" + u + "\\Trombela\\Path",
+                     "REGKEY=" + u, "REGKEY=" + u + "\\Trombela", "REGVAL=" + u + "\\Trombela\\Path",
                      "REGVAL=" + u + "\\Trombela\\Envelopes", "REGVAL=" + u + "\\Trombela\\Key",
                      "REMKEY=HKEY_CLASSES_ROOT\\" + cleanup.fileType, "REMKEY=HKEY_CLASSES_ROOT\\" + cleanup.extension,
                      "FILE=" + d + "profile.ico", "REGVAL=HKEY_CURRENT_USER\\Environment\\" + cleanup.home,

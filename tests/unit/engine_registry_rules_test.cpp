@@ -117,6 +117,18 @@ TEST(RegistryRules, RegValLinesSeparateKeyAndName) {
     EXPECT_EQ(RegValLogText("HKEY_CURRENT_USER", "Software\\Vendor", ""), "HKEY_CURRENT_USER\\Software\\Vendor\\");
 }
 
+TEST(RegistryRules, KeyLevelsRunFromTheOutermostToTheKey) {
+    using Levels = std::vector<std::string>;
+    EXPECT_EQ(RegistryKeyLevels("Software\\Maker\\Product"),
+              (Levels{"Software", "Software\\Maker", "Software\\Maker\\Product"}));
+    EXPECT_EQ(RegistryKeyLevels("Software"), (Levels{"Software"}));
+    EXPECT_EQ(RegistryKeyLevels("Software\\Maker\\"), (Levels{"Software", "Software\\Maker"}));
+    EXPECT_EQ(RegistryKeyLevels("Software\\\\Maker"), (Levels{"Software", "Software\\\\Maker"}))
+        << "an empty part is no key of its own";
+    EXPECT_EQ(RegistryKeyLevels(""), Levels{});
+    EXPECT_EQ(RegistryKeyLevels("\\"), Levels{});
+}
+
 TEST(SectionList, TotalIsClampedToTheTable) {
     const IniText script("[A]\nTOTAL=3\n[B]\nTOTAL=-4\n[C]\nTOTAL=abc\n[D]\nTOTAL=99999999999\n[E]\nTOTAL=7x\n");
     EXPECT_EQ(SectionTotal(script, "A", 10), 3);

@@ -1,4 +1,5 @@
 #include "setup/base/ini_text.h"
+#include "setup/controller/command_line_rules.h"
 #include "setup/controller/install_mode_rules.h"
 #include "setup/controller/requirement_rules.h"
 
@@ -108,6 +109,29 @@ TEST(RequirementMessages, ComeFromTheLanguageFileOrTheDefaults) {
         EXPECT_EQ(RequirementMessageKey(d.first), std::to_string(key++));
     }
 }
+
+struct CommandLineCase {
+    const char* program;
+    const char* parameters;
+    const char* line;
+};
+
+class StartedCommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+// The started program reads its own name first; the upgrade's removal text
+// begins with the blank that follows it.
+TEST_P(StartedCommandLine, BeginsWithTheQuotedProgram) {
+    const auto& c = GetParam();
+    EXPECT_EQ(CommandLineFor(c.program, c.parameters), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StartedCommandLine,
+    ::testing::Values(
+        CommandLineCase{"C:\\windows\\qxexec.exe", " \"/S\" {6F1C}", "\"C:\\windows\\qxexec.exe\" \"/S\" {6F1C}"},
+        CommandLineCase{"C:\\Program Files\\Tool\\tool.exe", "/quiet x", "\"C:\\Program Files\\Tool\\tool.exe\" /quiet x"},
+        CommandLineCase{"C:\\tool.exe", "", "\"C:\\tool.exe\""},
+        CommandLineCase{"C:\\tool.exe", "\t-x", "\"C:\\tool.exe\"\t-x"}));
 
 }  // namespace
 }  // namespace qx

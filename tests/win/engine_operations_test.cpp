@@ -165,6 +165,28 @@ TEST(EngineFileList, ReadsCountsAndCreatesEveryFolderInOrder) {
                                        "DIR=" + bench.install + "help", "DIR=" + bench.install + "empty"}));
 }
 
+// The removal takes a folder only when the log names it: the parents the
+// run made for the product ("Maker" above "Maker\Product", "data" above
+// "data\sub") follow the list's folders, each once; the installation folder
+// stays the first DIR line, and a folder that was there is not logged.
+TEST(EngineFileList, LogsTheParentFoldersItMadeAfterTheListsFolders) {
+    EngineBench bench;
+    const std::string product = bench.install + "Maker\\Product\\";
+    bench.engine.SetValue(qx::kValueInstallDir, product);
+    qx::g_InstallDir = product;
+    qx::g_DefaultInstallDir = product;
+    bench.WriteFileList(
+        "C:\\b\\a.exe\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n"
+        "C:\\b\\d.dat\r\nDestination Computer\\<InstallDir>data\\sub\\*0*0*0|\r\n"
+        "C:\\b\\e.dat\r\nDestination Computer\\<InstallDir>data\\other\\*0*0*0|\r\n");
+    ASSERT_EQ(bench.engine.LoadFileData(), 1);
+    EXPECT_TRUE(IsFolder(product + "data\\sub"));
+    EXPECT_EQ(bench.LogLines(),
+              (Lines{"TOTALFILE=3", "DIR=" + product, "DIR=" + product, "DIR=" + product + "data\\sub",
+                     "DIR=" + product + "data\\other", "DIR=" + bench.install + "Maker\\",
+                     "DIR=" + product + "data\\"}));
+}
+
 TEST(EngineFileList, AListBeyondTheFolderTableInstallsNothing) {
     EngineBench bench;
     std::string list;

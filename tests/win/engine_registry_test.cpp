@@ -174,6 +174,27 @@ TEST(EngineRegistry, KeysAndValuesOfEveryTypeAndOnlyTheirLines) {
     }
 }
 
+// The removal takes a key only when the log names it; the parents a run
+// made for its key are the product's too, and one that was there is not.
+TEST(EngineRegistry, ParentKeysTheRunMadeAreLoggedBeforeTheirKey) {
+    RegistryCleanup cleanup;
+    EngineBench bench;
+    ASSERT_EQ(RegistryKeyExists(HKEY_CURRENT_USER, kUserKey), false);
+    const std::string u = "HKEY_CURRENT_USER\\" + kUserKey;
+    WriteScript(bench, "[REGISTRYKEYS]\r\nTOTAL=4\r\n"
+                       "0=" + u + "\\Maker\\Product\\\r\n"
+                       "1=" + u + "\\Maker\\Other\r\n"
+                       "2=" + u + "\\Maker\\Product\\\r\n"
+                       "3=HKEY_CURRENT_USER\\Software\r\n");
+    bench.engine.CreateRegistryKeys();
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, kUserKey + "\\Maker\\Other"));
+    EXPECT_EQ(bench.LogLines(),
+              (Lines{"REGKEY=" + u, "REGKEY=" + u + "\\Maker", "REGKEY=" + u + "\\Maker\\Product",
+                     "REGKEY=" + u + "\\Maker\\Other", "REGKEY=" + u + "\\Maker\\Product",
+                     "REGKEY=HKEY_CURRENT_USER\\Software"}))
+        << "Maker, made for Product, is not logged again for Other; existing keys log only themselves";
+}
+
 TEST(EngineRegistry, ASectionWithoutEntriesOrWithADamagedCountChangesNothing) {
     RegistryCleanup cleanup;
     EngineBench bench;

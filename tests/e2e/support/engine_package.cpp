@@ -70,7 +70,24 @@ std::vector<std::string> CrLfLines(const std::string& text) {
     return lines;
 }
 
+namespace {
+
+// A full path two or more folders below a drive's root ("C:\\a\\b\\"): an
+// empty or relative text would name the current folder, a short one a
+// folder of the system's.
+bool DeepEnoughToRemove(const std::string& folder) {
+    if (folder.size() < 4 || folder[1] != ':' || folder[2] != '\\') return false;
+    int parts = 0;
+    for (std::size_t i = 3; i < folder.size(); ++i)
+        if (folder[i] == '\\' && folder[i - 1] != '\\') ++parts;
+    if (folder.back() != '\\') ++parts;
+    return parts >= 2;
+}
+
+}  // namespace
+
 void RemoveFolderTree(const std::string& folder) {
+    if (!DeepEnoughToRemove(folder)) return;
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {
@@ -108,7 +125,10 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
                             ? "{QX-ENGINE-" + pkg.name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
                                   std::to_string(GetTickCount()) + "}"
                             : pkg.productCode;
-    const std::string sub = "QxE2E\\" + pkg.name + "_" + std::to_string(GetCurrentProcessId());
+    const std::string sub = pkg.installFolder.empty()
+                                ? "QxE2E\\" + pkg.name + "_" + std::to_string(GetCurrentProcessId())
+                                : pkg.installFolder;
+    if (pkg.installFolder.empty()) CreateDirectoryA((ProgramFilesFolder() + "\\QxE2E").c_str(), nullptr);
     built.installDir = ProgramFilesFolder() + "\\" + sub + "\\";
     // The shared parent exists before any run, so no run logs it as a folder
     // it made and the logs the tests compare do not depend on their order.
@@ -118,7 +138,7 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     for (std::size_t i = 0; i < pkg.pages.size(); ++i)
         list += "\r\nW" + std::to_string(i) + "=" + pkg.pages[i];
     const std::string inf =
-        "[APPINFO]\r\na1=Trombela\r\na2=2.0\r\na3=" + built.productCode + "\r\na4=<ProgramFilesFolder>\\" + sub +
+        "[APPINFO]\r\na1=" + pkg.productName + "\r\na2=" + pkg.version + "\r\na3=" + built.productCode + "\r\na4=<ProgramFilesFolder>\\" + sub +
         "\r\na19=Morvaine Software\r\nLanguage=English\r\n" + pkg.appinfoExtra +
         "[DIALOGLIST]\r\n" + list + "\r\n"
         "[BUILDING]\r\nCURRENTBUILD=" + pkg.currentBuild + "\r\n" + pkg.buildingExtra +
@@ -128,7 +148,12 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
         "[SETUPTYPEKEYS]\r\nTOTAL=1\r\n0=Setup Types\\Minimal\\Program Files\r\n"
         "[SETUPFEATURES]\r\nTOTAL=2\r\n0=Program Files\r\n1=Help\r\n" + pkg.extraSections;
     PlainPackage plain{inf, pkg.dataInf, pkg.files};
+    if (pkg.shipMaintenanceProgram) plain.maintenanceProgram = BuiltMaintenanceProgram();
+    // The texts setup takes from the file in use whatever the pages are:
+    // the cancel question and the button of an error report.
     plain.files["language.lan"] =
+        "[CancelSetup]\r\n0=Are you sure you want to cancel the [ProductName] installation?\r\n1=No\r\n2=Yes\r\n"
+        "[SetupError]\r\n3=OK\r\n"
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
         "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n"
         "[SetupError]\r\n3=OK\r\n"
@@ -154,6 +179,7 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
 }
 
 void CleanUp(const BuiltPackage& built) {
+    if (built.productCode.empty()) return;  // nothing was built
     RemoveFolderTree(built.installDir);
     RemoveFolderTree(built.logPath.substr(0, built.logPath.rfind('\\') + 1));
     RegDeleteKeyA(HKEY_LOCAL_MACHINE,

@@ -29,6 +29,13 @@ struct EnginePackage {
     // place of dataInf (a list the builder itself would refuse).
     std::string shippedDataInf;
     std::string productCode;    // empty: a fresh one
+    std::string productName = "Trombela";  // APPINFO a1
+    std::string version = "2.0";           // APPINFO a2
+    // The installation folder below Program Files; empty: QxE2E\<name>_<pid>.
+    std::string installFolder;
+    // Ships the built maintenance program (qxpack --maintenance-program), so
+    // the run places it in the Windows folder.
+    bool shipMaintenanceProgram = false;
 };
 
 struct BuiltPackage {
@@ -38,9 +45,11 @@ struct BuiltPackage {
     std::string logPath;
 };
 
-// Installs below <ProgramFilesFolder>\QxE2E\<name>_<pid>; the Complete page's
-// status text reads "Setup completed" unless the language file's error text
-// replaces it.
+// Installs below <ProgramFilesFolder>\QxE2E\<name>_<pid> unless the package
+// names its folder; the Complete page's status text reads "Setup completed"
+// unless the language file's error text replaces it. QxE2E itself is made
+// beforehand: a run logs the parent folders it makes, and the runs that
+// compare their log line by line expect only the folders of their own.
 BuiltPackage BuildEnginePackage(const EnginePackage& pkg);
 // Removes the installation folder, the log's folder and the product's entry
 // in the list of installed programs.

@@ -20,6 +20,8 @@ std::string WinePath(const std::string& unixPath) {
 
 std::string SetupExePath() { return WinePath(QX_BINARY_DIR) + "\\setup\\setup.exe"; }
 
+std::string BuiltMaintenanceProgram() { return WinePath(QX_BINARY_DIR) + "\\qxexec\\qxexec.exe"; }
+
 std::string ArtifactFolder(const std::string& sub) {
     std::string folder = WinePath(QX_BINARY_DIR) + "\\artifacts";
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -49,6 +51,11 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 bool FileExists(const std::string& path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 namespace {
@@ -105,6 +112,7 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& given)
     options.inputFolder = source;
     options.outputFolder = folder;
     options.lint = plain.lint;
+    options.maintenanceProgram = plain.maintenanceProgram;
     std::string error;
     if (!BuildPackage(options, &error)) throw std::runtime_error("package builder: " + error);
     if (!CopyFileA(SetupExePath().c_str(), (folder + "setup.exe").c_str(), FALSE))

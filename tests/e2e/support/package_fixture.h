@@ -10,6 +10,8 @@ namespace qx::e2e {
 // A Unix path given at build time, as Wine shows it (drive Z:).
 std::string WinePath(const std::string& unixPath);
 std::string SetupExePath();
+// The maintenance program of this build.
+std::string BuiltMaintenanceProgram();
 std::string ArtifactFolder(const std::string& sub);
 
 struct PlainPackage {
@@ -20,6 +22,8 @@ struct PlainPackage {
     // The builder checks the package first and refuses one with errors; a run
     // that needs a deliberately broken package turns the check off.
     bool lint = true;
+    // The qxexec.exe the package ships (qxpack --maintenance-program); empty: none.
+    std::string maintenanceProgram;
 };
 
 // Builds the package and returns its folder (with trailing backslash). Each
@@ -32,6 +36,7 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& plain)
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
 
 // The minimal scripts most runs need; CRLF lines as authoring tools write them.
 std::string MinimalSetupInf(const std::string& extraSections = "");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/machine_snapshot.h"
+
 namespace qxbench {
 
 std::string WinePath(const std::string& unixPath);
@@ -18,7 +20,7 @@ std::string BuildFile(const std::string& relative);  // in the build folder
 std::string ArtifactFolder(const std::string& sub);  // ends with a backslash
 std::string WindowsFolder();
 std::string TempFolder();  // ends with a backslash
-std::string ShellFolder(int csidl);
+using qx::machine::ShellFolder;
 
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
@@ -34,19 +36,14 @@ bool KeyExists(HKEY root, const std::string& key);
 void DeleteTree(HKEY root, const std::string& key);
 void DeleteValue(HKEY root, const std::string& key, const std::string& name);
 
-// Everything under drive C (but the temporary folders, where programs come
-// and go) and the registry trees an installation touches, as path -> text.
-struct Snapshot {
-    std::map<std::string, std::string> entries;
-};
-Snapshot TakeSnapshot();
-// Lines "+ x", "- x", "~ x" for what the second has more, less or changed.
-std::vector<std::string> Differences(const Snapshot& before, const Snapshot& after);
+// The picture of the machine before and after (tests/support/machine_snapshot.h).
+using qx::machine::Differences;
+using qx::machine::Snapshot;
+using qx::machine::TakeSnapshot;
 
 // Runs a program and waits for its exit code; -1 when it did not start or end in time.
 long RunAndWait(const std::string& program, const std::string& arguments, DWORD timeoutMs = 120000);
-// What `uninstaller --list` prints (the list of installed programs Wine shows).
-std::string InstalledProgramsList();
+using qx::machine::InstalledProgramsList;
 
 // The multi-string of files Windows deletes at the next start.
 std::vector<std::string> PendingDeletes();
