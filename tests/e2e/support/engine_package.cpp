@@ -155,9 +155,7 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
         "[CancelSetup]\r\n0=Are you sure you want to cancel the [ProductName] installation?\r\n1=No\r\n2=Yes\r\n"
         "[SetupError]\r\n3=OK\r\n"
         "[SetupCompleteError]\r\n3=[ProductName] was not installed.\r\n"
-        "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n"
-        "[SetupError]\r\n3=OK\r\n"
-        "[CancelSetup]\r\n0=Are you sure you want to cancel the [ProductName] installation?\r\n1=No\r\n2=Yes\r\n";
+        "[SetupCompleteSuccess]\r\n6=Show the read-me\r\n7=Launch the program\r\n";
     // The builder puts the payload on the first disk (DiskImage1), as the
     // script's CURRENTBUILD asks.
     for (const auto& f : pkg.payload) plain.files["payload\\" + f.first] = f.second;
