@@ -128,11 +128,10 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     const std::string sub = pkg.installFolder.empty()
                                 ? "QxE2E\\" + pkg.name + "_" + std::to_string(GetCurrentProcessId())
                                 : pkg.installFolder;
-    if (pkg.installFolder.empty()) CreateDirectoryA((ProgramFilesFolder() + "\\QxE2E").c_str(), nullptr);
-    built.installDir = ProgramFilesFolder() + "\\" + sub + "\\";
     // The shared parent exists before any run, so no run logs it as a folder
     // it made and the logs the tests compare do not depend on their order.
-    CreateDirectoryA((ProgramFilesFolder() + "\\QxE2E").c_str(), nullptr);
+    if (pkg.installFolder.empty()) CreateDirectoryA((ProgramFilesFolder() + "\\QxE2E").c_str(), nullptr);
+    built.installDir = ProgramFilesFolder() + "\\" + sub + "\\";
     built.logPath = WindowsFolder() + "\\Installer\\" + built.productCode + "\\uninstall.log";
     std::string list = "TOTAL1=" + std::to_string(pkg.pages.size());
     for (std::size_t i = 0; i < pkg.pages.size(); ++i)
