@@ -1,8 +1,8 @@
 // Which positions of a bar that counts files are sent to it. A worker's send
-// is a round trip to the user-interface thread: one per file cost about a
-// third of a silent install of 2,000 files under Wine on a busy machine
-// (some 2 ms each, for the extraction and again for the copy), while the bar
-// has a few hundred pixels at most.
+// is a round trip to the user-interface thread: one per file cost about half
+// of a silent install of 2,000 files under Wine on a busy machine (some 3 ms
+// each, for the extraction and again for the copy), while the bar has a few
+// hundred pixels at most.
 #pragma once
 
 namespace qx {
