@@ -11,6 +11,7 @@
 #include "setup/engine/file_rules.h"
 #include "setup/engine/path_parts.h"
 #include "setup/engine/qx_engine.h"
+#include "setup/payload/progress_steps.h"
 
 namespace qx {
 
@@ -113,9 +114,11 @@ std::string CQXEngine::DownloadDestination(const std::string& sourceLine, const 
 
 int CQXEngine::InstallFiles() {
     const std::string minimalList = g_MinimalFeatureList;
+    // The bar's end is set by the run's end (FinishRun).
+    ProgressSteps progress(static_cast<int>(m_Files.size()));
     for (int i = 0; i < static_cast<int>(m_Files.size()); ++i) {
         const FileEntry& entry = m_Files[static_cast<std::size_t>(i)];
-        SetProgressPosition(i);
+        if (progress.Take(i)) SetProgressPosition(i);
         const bool web = IsWebSource(entry.sourceLine);
         // A web file lands where the download puts it, so that is the path
         // recorded and given its attributes; the list's file-name part of an

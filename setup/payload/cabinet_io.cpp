@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace qx::cabinet_io {
 
@@ -14,15 +14,37 @@ namespace {
 // memory stays flat whatever the payload's size.
 constexpr std::size_t kBufferSize = 1 << 20;
 
+// The library has one file open for writing at a time, so one block serves
+// every file in turn. A fresh block for each file, cleared on allocation,
+// cost a page fault per 4 KiB touched: for a payload of 2,000 files that was
+// 2 GiB of clearing and four fifths of the extraction's time.
+std::atomic<char*> g_SpareBuffer{nullptr};
+
+char* TakeBuffer() {
+    if (char* spare = g_SpareBuffer.exchange(nullptr)) return spare;
+    return new (std::nothrow) char[kBufferSize];
+}
+
+void GiveBack(char* block) {
+    if (!block) return;
+    char* none = nullptr;
+    if (!g_SpareBuffer.compare_exchange_strong(none, block)) delete[] block;
+}
+
 struct BufferedFile {
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool writing = false;
-    std::vector<char> buffer;
+    char* buffer = nullptr;  // kBufferSize bytes once needed; uninitialised
     // Reading: buffer holds [bufferStart, bufferStart + filled) of the file.
     // Writing: buffer holds `filled` bytes not yet written at the handle's position.
     LONGLONG bufferStart = 0;
     std::size_t filled = 0;
     LONGLONG position = 0;  // where the caller stands
+
+    BufferedFile() = default;
+    BufferedFile(const BufferedFile&) = delete;
+    BufferedFile& operator=(const BufferedFile&) = delete;
+    ~BufferedFile() { GiveBack(buffer); }
 };
 
 BufferedFile* FileOf(INT_PTR hf) { return reinterpret_cast<BufferedFile*>(hf); }
@@ -37,7 +59,7 @@ bool Flush(BufferedFile* f) {
     std::size_t done = 0;
     while (done < f->filled) {
         DWORD wrote = 0;
-        if (!WriteFile(f->handle, f->buffer.data() + done, static_cast<DWORD>(f->filled - done), &wrote, nullptr) ||
+        if (!WriteFile(f->handle, f->buffer + done, static_cast<DWORD>(f->filled - done), &wrote, nullptr) ||
             wrote == 0)
             return false;
         done += wrote;
@@ -59,13 +81,8 @@ INT_PTR Wrap(HANDLE h, bool writing) {
 }
 
 bool EnsureBuffer(BufferedFile* f) {
-    if (!f->buffer.empty()) return true;
-    try {
-        f->buffer.resize(kBufferSize);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    if (!f->buffer) f->buffer = TakeBuffer();
+    return f->buffer != nullptr;
 }
 
 UINT ReadDirect(BufferedFile* f, char* out, UINT cb) {
@@ -111,7 +128,7 @@ FNREAD(Read) {
         if (f->position >= f->bufferStart && f->position < end) {
             std::size_t n = static_cast<std::size_t>(end - f->position);
             if (n > cb) n = cb;
-            std::memcpy(out, f->buffer.data() + (f->position - f->bufferStart), n);
+            std::memcpy(out, f->buffer + (f->position - f->bufferStart), n);
             out += n;
             cb -= static_cast<UINT>(n);
             total += static_cast<UINT>(n);
@@ -125,7 +142,7 @@ FNREAD(Read) {
         }
         if (!SetPosition(f->handle, f->position)) return total ? total : static_cast<UINT>(-1);
         DWORD got = 0;
-        if (!ReadFile(f->handle, f->buffer.data(), static_cast<DWORD>(f->buffer.size()), &got, nullptr))
+        if (!ReadFile(f->handle, f->buffer, static_cast<DWORD>(kBufferSize), &got, nullptr))
             return total ? total : static_cast<UINT>(-1);
         f->bufferStart = f->position;
         f->filled = got;
@@ -141,11 +158,11 @@ FNWRITE(Write) {
     if (f->filled + cb > kBufferSize || !EnsureBuffer(f)) {
         if (!Flush(f)) return static_cast<UINT>(-1);
     }
-    if (cb >= kBufferSize || f->buffer.empty()) {
+    if (cb >= kBufferSize || !f->buffer) {
         DWORD wrote = 0;
         if (!WriteFile(f->handle, in, cb, &wrote, nullptr) || wrote != cb) return static_cast<UINT>(-1);
     } else {
-        std::memcpy(f->buffer.data() + f->filled, in, cb);
+        std::memcpy(f->buffer + f->filled, in, cb);
         f->filled += cb;
     }
     f->position += cb;
@@ -190,17 +207,24 @@ FNSEEK(Seek) {
 INT_PTR OpenForExtraction(const std::string& path) {
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    DWORD opened = GetLastError();
+    if (h == INVALID_HANDLE_VALUE && opened == ERROR_ACCESS_DENIED) {
         DWORD attributes = GetFileAttributesA(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
             !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
+            SetFileAttributesA(path.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))) {
             h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);
+            opened = GetLastError();
+        }
     }
     if (h == INVALID_HANDLE_VALUE) return -1;
     // OPEN_ALWAYS rather than CREATE_ALWAYS: the latter refuses an existing
-    // hidden or system file. The old content is cut here instead.
-    if (!SetEndOfFile(h)) {
+    // hidden or system file. The old content is cut here instead, and only
+    // when there was an old file: under Wine on ext4 a cut, even of a file
+    // just made, has the file system write the file out when it is closed,
+    // so the work folder's files were slow to write and slow to delete
+    // (2,000 files of 200 MiB: 5 s to delete instead of a quarter second).
+    if (opened == ERROR_ALREADY_EXISTS && !SetEndOfFile(h)) {
         CloseHandle(h);
         return -1;
     }
@@ -215,5 +239,7 @@ bool CloseExtracted(INT_PTR file, const FILETIME* time) {
     delete f;
     return ok;
 }
+
+void ReleaseSpareBuffer() { delete[] g_SpareBuffer.exchange(nullptr); }
 
 }  // namespace qx::cabinet_io

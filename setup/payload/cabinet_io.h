@@ -30,4 +30,8 @@ INT_PTR OpenForExtraction(const std::string& path);
 // False when the buffered data could not be written.
 bool CloseExtracted(INT_PTR file, const FILETIME* time);
 
+// Frees the block that files closed so far left for the next one; called
+// once an extraction has ended.
+void ReleaseSpareBuffer();
+
 }  // namespace qx::cabinet_io

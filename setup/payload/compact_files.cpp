@@ -68,6 +68,8 @@ void SetProgressRangeOnce(int files) {
     if (state.progressRangeSet) return;
     if (state.progressPage) state.progressPage->SetProgressRange(files);
     state.progressRangeSet = true;
+    state.progressRange = files;
+    state.progress = ProgressSteps(files);
 }
 
 // The entry's local DOS stamp as a UTC file time; false leaves the times.
@@ -93,7 +95,8 @@ INT_PTR CopyFileNotification(FDINOTIFICATION* n) {
     INT_PTR file = cabinet_io::OpenForExtraction(destination);
     if (file == -1) return -1;
     ++state.filesDone;
-    if (state.progressPage) state.progressPage->SetProgressPosition(state.filesDone);
+    if (state.progressPage && state.progress.Take(state.filesDone))
+        state.progressPage->SetProgressPosition(state.filesDone);
     return file;
 }
 

@@ -5,6 +5,8 @@
 #include "setup/base/file_system.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
+#include "setup/pages/page_window.h"
+#include "setup/payload/cabinet_io.h"
 #include "setup/payload/extraction_state.h"
 #include "setup/payload/wait_pumping.h"
 
@@ -50,6 +52,7 @@ int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logO
     ExtractionState& state = Extraction();
     Trace("UnCompress");
     state.filesDone = 0;
+    state.progress = ProgressSteps(state.progressRange);
     state.progressPage = progressPage;
     state.logOwner = logOwner;
     state.splitFiles = g_SplitFilesMode == kFlagOn;
@@ -64,7 +67,11 @@ int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logO
         // pumping wait itself failed.
         if (!WaitPumpingMessages(worker)) WaitForSingleObject(worker, INFINITE);
         CloseHandle(worker);
+        cabinet_io::ReleaseSpareBuffer();
     }
+    // The bar ends on the count of files written, whichever steps it showed.
+    if (state.progressPage && state.progress.TakeLast(state.filesDone))
+        state.progressPage->SetProgressPosition(state.filesDone);
     Trace("UnCompress2");
     if (state.status != kExtractionOk) {
         Trace("UnCompress6");

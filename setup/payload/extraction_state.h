@@ -3,6 +3,7 @@
 // reads only after the worker has ended.
 #pragma once
 #include "setup/base/uninstall_log.h"
+#include "setup/payload/progress_steps.h"
 
 #include <windows.h>
 
@@ -21,6 +22,8 @@ struct ExtractionState {
     int filesDone = 0;
     // Set once per process: a later extraction leaves the range as it is.
     bool progressRangeSet = false;
+    int progressRange = 0;
+    ProgressSteps progress;  // which counts reach the bar, made anew per extraction
     pages::CImageWindow* progressPage = nullptr;
     IUninstallLog* logOwner = nullptr;
     bool splitFiles = false;
