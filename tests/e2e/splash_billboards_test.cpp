@@ -44,7 +44,7 @@ std::string SplashGif() {
 // and files; `diskImage` builds it as a disk image (its payload in
 // DiskImage1 beside setup), so nothing is extracted.
 std::string Package(const std::string& name, const std::vector<std::string>& pages, const std::string& sections,
-                    std::map<std::string, std::string> files, bool diskImage) {
+                    std::map<std::string, std::string> files, bool diskImage, bool lint = true) {
     std::string list = "TOTAL1=" + std::to_string(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) list += "\r\nW" + std::to_string(i) + "=" + pages[i];
     // PREVIEW: an installation run changes nothing on the machine.
@@ -53,6 +53,7 @@ std::string Package(const std::string& name, const std::vector<std::string>& pag
     inf.replace(inf.find("Language=English\r\n"), 18, "Language=English\r\nPREVIEW=255\r\n");
     if (diskImage) inf.replace(inf.find("CURRENTBUILD=Compressed"), 23, "CURRENTBUILD=Disk Image");
     PlainPackage plain{inf, MinimalDataInf(), std::move(files)};
+    plain.lint = lint;
     for (const auto& page : pages)
         plain.files["theme\\" + page] = LayoutText(page.substr(0, page.size() - 4), WizardButtons());
     return BuildTestPackage(name, plain);
@@ -191,7 +192,7 @@ TEST(SplashAndBillboards, MissingSplashAndBillboardPicturesShowNothingAndSetupGo
     std::string package = Package("splash_missing", {"welcome.lcd"},
                                   "[SPLASH]\r\na1=Yes\r\na2=gone.gif\r\na3=1\r\n"
                                   "[BILLBOARDSQX]\r\nTOTAL=2\r\nB0=gone.bmp\r\nC0=2\r\nB1=also.bmp\r\nC1=2\r\n",
-                                  {}, true);
+                                  {}, true, /*lint=*/false);  // the pictures are missing on purpose
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
     auto page = WaitForPage(run.Process().Id(), "welcome", nullptr, milliseconds(20000));

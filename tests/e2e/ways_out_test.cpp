@@ -187,7 +187,9 @@ std::optional<ui::WindowInfo> WaitForFrame(SetupRun& run) {
 }
 
 TEST(WaysOut, ClosingTheBackgroundFrameAsksTheCancelQuestion) {
-    std::string package = FlowPackage("frameclose", {"welcome.lcd", "ready.lcd"}, {}, BackgroundSections());
+    // The background picture is missing on purpose: the frame shows its colours.
+    std::string package =
+        FlowPackage("frameclose", {"welcome.lcd", "ready.lcd"}, {}, BackgroundSections(), {}, "", /*lint=*/false);
     SetupRun run(package);
     auto page = WatchForPage(run, "welcome");
     ASSERT_TRUE(page);
