@@ -2,8 +2,6 @@
 
 #include "setup/controller/globals.h"
 
-#include <shellapi.h>
-
 #include <cctype>
 
 namespace qx {
@@ -21,6 +19,35 @@ bool SameNoCase(const std::string& a, const std::string& b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// Deletes what the folder holds, then the folder. A linked folder (a junction)
+// is removed as a link, never followed; read-only files are made writable
+// first. The shell's delete took several seconds over a few thousand files
+// under Wine, a plain walk a small part of that.
+void DeleteTree(const std::string& folder, int depth) {
+    constexpr int kMaxDepth = 64;  // far deeper than any work folder
+    if (depth <= kMaxDepth) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::string name = found.cFileName;
+                if (name == "." || name == "..") continue;
+                const std::string path = folder + "\\" + name;
+                const DWORD a = found.dwFileAttributes;
+                if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+                if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+                    DeleteTree(path, depth + 1);
+                else if (a & FILE_ATTRIBUTE_DIRECTORY)
+                    RemoveDirectoryA(path.c_str());
+                else
+                    DeleteFileA(path.c_str());
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+    }
+    RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace
@@ -41,14 +68,7 @@ bool RemoveFolderTree(const std::string& folder, const std::string& moveTo) {
     char current[MAX_PATH] = "";
     DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
     if (n > 0 && n < MAX_PATH && PathIsInside(current, target)) SetCurrentDirectoryA(moveTo.c_str());
-    // The shell wants a list ending in two zeros.
-    std::string from = target;
-    from.push_back('\0');
-    SHFILEOPSTRUCTA op = {};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_SILENT | FOF_NOERRORUI;
-    SHFileOperationA(&op);
+    DeleteTree(target, 0);
     return GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 

@@ -192,7 +192,7 @@ TEST(SplashAndBillboards, MissingSplashAndBillboardPicturesShowNothingAndSetupGo
     std::string package = Package("splash_missing", {"welcome.lcd"},
                                   "[SPLASH]\r\na1=Yes\r\na2=gone.gif\r\na3=1\r\n"
                                   "[BILLBOARDSQX]\r\nTOTAL=2\r\nB0=gone.bmp\r\nC0=2\r\nB1=also.bmp\r\nC1=2\r\n",
-                                  {}, true, /*lint=*/false);  // the missing pictures are the point
+                                  {}, true, /*lint=*/false);  // the pictures are missing on purpose
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
     auto page = WaitForPage(run.Process().Id(), "welcome", nullptr, milliseconds(20000));

@@ -52,7 +52,7 @@ TEST(Startup, SendsTheStartSequenceAndDecryptsBothScripts) {
     plain.setupInf.replace(plain.setupInf.find("TOTAL1=0"), 8, "TOTAL1=1\r\nW0=welcome.lcd");
     plain.dataInf = MinimalDataInf() + "C:\\Build\\Trombela\\help.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Help\r\n";
     ASSERT_NE(plain.setupInf.size() % 16, 0u);
-    plain.lint = false;  // the absent layout is the point
+    plain.lint = false;  // the page's layout is missing on purpose
     std::string package = BuildTestPackage("sequence", plain);
 
     SetupRun run(package);
@@ -120,12 +120,13 @@ TEST(Startup, AnEmptyPageListFinishesAtOnceAndLeavesNoPlainScripts) {
 }
 
 TEST(Startup, AHugeListCountInTheScriptDoesNotHoldTheStart) {
-    // Two thousand million set-up type keys and modules: only the tables' worth is read.
+    // Two thousand million set-up type keys and modules: only the tables' worth
+    // is read. The checker refuses such counts, so it is off.
     PlainPackage plain{MinimalSetupInf("[SETUPTYPEKEYS]\r\nTOTAL=2000000000\r\n0=Setup Types\\Minimal\\Core\r\n"
                                        "[SETUPTYPE]\r\nTOTAL=2000000000\r\nFeatureName0=Core\r\n"),
                        MinimalDataInf(),
                        {}};
-    plain.lint = false;  // the checker refuses such counts; setup must live with them
+    plain.lint = false;
     SetupRun run(BuildTestPackage("hugecounts", plain));
     ASSERT_TRUE(run.Started());
     WatchResult r = WatchUntilExit(run, milliseconds(30000));

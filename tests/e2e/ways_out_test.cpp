@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetupTypeLast,
 
 std::string BackgroundSections() {
     return "[BACKGROUND]\r\n0=1\r\n1=Trombela 2.0 Setup\r\n2=Morvaine Software\r\n3=Navy@0x00,0x00,0x80\r\n"
-           "4=Navy@0x00,0x00,0x80\r\n";
+           "4=Navy@0x00,0x00,0x80\r\n5=C:\\Build\\missing.bmp\r\n";
 }
 
 std::optional<ui::WindowInfo> WaitForFrame(SetupRun& run) {
@@ -187,7 +187,9 @@ std::optional<ui::WindowInfo> WaitForFrame(SetupRun& run) {
 }
 
 TEST(WaysOut, ClosingTheBackgroundFrameAsksTheCancelQuestion) {
-    std::string package = FlowPackage("frameclose", {"welcome.lcd", "ready.lcd"}, {}, BackgroundSections());
+    // The background picture is missing on purpose: the frame shows its colours.
+    std::string package =
+        FlowPackage("frameclose", {"welcome.lcd", "ready.lcd"}, {}, BackgroundSections(), {}, "", /*lint=*/false);
     SetupRun run(package);
     auto page = WatchForPage(run, "welcome");
     ASSERT_TRUE(page);

@@ -42,6 +42,25 @@ TEST(WorkFolder, GoesWithEverythingInIt) {
     EXPECT_FALSE(Exists(folder));
 }
 
+TEST(WorkFolder, GoesWithReadOnlyFilesAndNestedFolders) {
+    const std::string folder = FreshFolder("readonly");
+    std::string deep = folder;
+    for (int level = 0; level < 6; ++level) {
+        deep += "\\d" + std::to_string(level);
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+    }
+    for (const std::string& file : {folder + "\\sub\\locked.txt", deep + "\\locked.txt"}) {
+        FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("kept?", f);
+        std::fclose(f);
+        ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    SetFileAttributesA((folder + "\\sub").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(RemoveFolderTree(folder, CurrentDirectory()));
+    EXPECT_FALSE(Exists(folder));
+}
+
 TEST(WorkFolder, GoesEvenWithTheCurrentDirectoryInside) {
     const std::string before = CurrentDirectory();
     for (const char* inside : {"", "\\sub"}) {

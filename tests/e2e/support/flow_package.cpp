@@ -17,10 +17,11 @@ std::string SilentInf(std::string inf) {
 
 std::string FlowPackage(const std::string& name, const std::vector<std::string>& pages,
                         std::map<std::string, std::string> layouts, const std::string& extraSections,
-                        const std::map<std::string, std::string>& files, const std::string& dialogKeys) {
+                        const std::map<std::string, std::string>& files, const std::string& dialogKeys, bool lint) {
     std::string inf = WithPages(MinimalSetupInf(extraSections), pages);
     inf.insert(inf.find("[DIALOGLIST]\r\n") + 14, dialogKeys);
     PlainPackage plain{inf, MinimalDataInf(), files};
+    plain.lint = lint;
     std::vector<std::string> all = pages;
     all.push_back("complete.lcd");
     for (const auto& page : all) {
@@ -39,8 +40,9 @@ std::string FlowPackage(const std::string& name, const std::vector<std::string>&
                         {"IDCANCEL", "BUTTON", 300, 170, 75, 23, "Cancel"}};
         plain.files["theme\\" + page] = layouts.count(page) ? layouts[page] : LayoutText(stem, controls);
     }
-    // Layouts of pages setup shows outside the list (3rdparty.lcd, say).
-    for (const auto& [page, text] : layouts) plain.files.emplace("theme\\" + page, text);
+    // Layouts of pages outside the list (the merge modules' 3rdparty.lcd) travel too.
+    for (const auto& layout : layouts)
+        if (!plain.files.count("theme\\" + layout.first)) plain.files["theme\\" + layout.first] = layout.second;
     return BuildTestPackage(name, plain);
 }
 
