@@ -42,9 +42,13 @@ else
 fi
 if [ -x tools/env/cups-start.sh ]; then tools/env/cups-start.sh; fi
 bench_start_display
+# One program holds the Wine desktop open for the whole run, so it is never
+# closed under a test that starts just as the one before it has ended.
+bench_hold_desktop "$bench/tests/desktop_keeper.exe"
 echo "== Windows tests under Wine ($bench, DISPLAY=$DISPLAY)"
 status=0
 (cd "$bench" && ctest --output-on-failure --timeout 600) || status=$?
+bench_release_desktop
 # Screenshots the Windows tests saved, as PNG for a person to look at.
 . tools/env/imagemagick.sh
 convert_screenshots "$bench/artifacts"

@@ -90,3 +90,25 @@ bench_init_prefix() {
     # A persistent server makes each later wine start fast.
     "$BENCH_WINESERVER" -p >/dev/null 2>&1 || true
 }
+
+# Starts the desktop keeper (a program with one hidden window) unless one
+# already runs in this prefix; bench_release_desktop ends it.
+bench_hold_desktop() {
+    local keeper="$1"
+    [ -f "$keeper" ] || return 0
+    bench_select_flavour "$keeper"
+    bench_use_flavour "$BENCH_FLAVOUR"
+    bench_init_prefix
+    local pidfile="$WINEPREFIX.keeper"
+    if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then return 0; fi
+    setsid "$BENCH_WINE" "$keeper" </dev/null >/dev/null 2>&1 &
+    echo $! >"$pidfile"
+    sleep 1
+}
+
+bench_release_desktop() {
+    local pidfile="$WINEPREFIX.keeper"
+    [ -f "$pidfile" ] || return 0
+    kill "$(cat "$pidfile")" 2>/dev/null || true
+    rm -f "$pidfile"
+}
