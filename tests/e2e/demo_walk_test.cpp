@@ -8,6 +8,7 @@
 // uninstall log, and Launch on the Complete page starts the installed program
 // in its own folder.
 #include "support/demo_package.h"
+#include "support/demo_walk.h"
 #include "support/engine_package.h"
 #include "support/machine_snapshot.h"
 #include "support/system_readback.h"
@@ -24,22 +25,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using Lines = std::vector<std::string>;
-
-constexpr const char* kDemoCode = "{6F1C2A7E-3B4D-4E8A-9C21-7A5E0B9D4C13}";
-
-std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis) {
-    for (const auto& w : ui::TopLevelWindows(pid))
-        if (w.className == "#32770" && w.hwnd != notThis && w.text == "Trombela Setup") return w;
-    return std::nullopt;
-}
-
-std::optional<ui::WindowInfo> ForwardButton(HWND page) {
-    for (const char* label : {"&Install", "&Next >", "&Finish"}) {
-        auto b = ui::FindChildByText(page, label);
-        if (b && b->visible && b->enabled) return b;
-    }
-    return std::nullopt;
-}
 
 // The installed program's window, found by its class in any process.
 HWND FindTrombelaWindow() {
@@ -96,13 +81,9 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const std::string installDir = ProgramFilesFolder() + "\\Morvaine\\Trombela\\";
     const std::string logPath = WindowsFolder() + "\\Installer\\" + kDemoCode + "\\uninstall.log";
     CloseTrombelaAtEnd closer;
-    // The maker's folder and key too: the run logs the parents it makes.
-    RemoveFolderTree(ProgramFilesFolder() + "\\Morvaine\\");
-    DeleteFileA(logPath.c_str());
-    // Shortcuts of an earlier walk would hide a missing one.
-    RemoveFolderTree(ShellFolderPath(CSIDL_COMMON_PROGRAMS) + "\\Morvaine\\");
-    DeleteFileA((ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\Trombela.lnk").c_str());
-    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine");
+    // The maker's folder too (the run logs the parents it makes), and the
+    // shortcuts of an earlier walk, which would hide a missing one.
+    RemoveDemoTraces();
 
     const std::string shots = ArtifactFolder("demo");
     // Pictures of an earlier walk must not pass for this one's.
@@ -110,45 +91,14 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     CreateDirectoryA(shots.c_str(), nullptr);
     SetupRun run(package);
     ASSERT_TRUE(run.Started());
-    HWND last = nullptr;
-    int pages = 0;
-    bool finished = false;
-    for (int step = 0; step < 20 && !finished; ++step) {
-        std::optional<ui::WindowInfo> page;
-        ASSERT_TRUE(ui::WaitUntil([&] { return (page = VisiblePage(run.Process().Id(), last)).has_value(); },
-                                  milliseconds(15000)))
-            << "no new page after page " << pages;
-        ++pages;
-        last = page->hwnd;
-        ui::WaitUntil([] { return false; }, milliseconds(500));  // let it paint
-        char name[32];
-        std::snprintf(name, sizeof name, "page%02d.bmp", pages);
-        // The progress page ends itself once the run is over; it may be gone already.
-        if (IsWindowVisible(page->hwnd)) ui::SaveWindowImage(page->hwnd, shots + name);
-        if (auto typical = ui::FindChildByText(page->hwnd, "Typical")) ui::ClickButton(typical->hwnd);
-        // The licence page keeps Next disabled until the licence is accepted.
-        if (auto accept = ui::FindChildByText(page->hwnd, "I accept the terms in the license agreement"))
-            ui::ClickButton(accept->hwnd);
-        auto forward = ForwardButton(page->hwnd);
-        if (!forward) {
-            ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindowVisible(page->hwnd); }, milliseconds(30000)))
-                << "page " << pages << " has no way forward and stays";
-            continue;
-        }
-        finished = forward->text == "&Finish";
-        if (finished) {
-            // The run succeeded, so the Complete page offers the launch, ticked.
-            auto launch = ui::FindChild(page->hwnd, [](const ui::WindowInfo& w) {
-                return w.className == "Button" && w.visible && w.text == "Launch the program";
-            });
-            EXPECT_TRUE(launch) << "the launch box shows after a run that succeeded";
-        }
-        ui::ClickButton(forward->hwnd);
-    }
-    EXPECT_TRUE(finished);
+    const DemoWalk walk = WalkDemo(run, shots, true);
+    ASSERT_EQ(walk.failure, "");
+    EXPECT_TRUE(walk.finished);
+    // The run succeeded, so the Complete page offers the launch, ticked.
+    EXPECT_TRUE(walk.launchOffered) << "the launch box shows after a run that succeeded";
     // Ten listed pages; Typical skips the custom set-up page and the progress
     // page passes by itself, but may still be caught on screen.
-    EXPECT_GE(pages, 8);
+    EXPECT_GE(walk.pages, 8);
     auto code = run.Process().WaitForExit(milliseconds(15000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);

@@ -2,9 +2,12 @@
 
 #include "support/engine_package.h"
 #include "support/package_fixture.h"
+#include "support/system_readback.h"
 #include "tools/qxpack/package_builder.h"
 
 #include <windows.h>
+
+#include <shlobj.h>
 
 namespace qx::e2e {
 
@@ -51,6 +54,19 @@ DemoBuild BuildDemoPackage(const std::string& tag) {
     if (!CopyFileA(SetupExePath().c_str(), (built.package + "setup.exe").c_str(), FALSE))
         built.error = "cannot copy " + SetupExePath();
     return built;
+}
+
+void RemoveDemoTraces() {
+    RemoveFolderTree(ProgramFilesFolder() + "\\Morvaine\\");
+    RemoveFolderTree(WindowsFolder() + "\\Installer\\" + kDemoCode + "\\");
+    RemoveFolderTree(ShellFolderPath(CSIDL_COMMON_PROGRAMS) + "\\Morvaine\\");
+    DeleteFileA((ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\Trombela.lnk").c_str());
+    DeleteRegistryKeyTree(HKEY_CURRENT_USER, "Software\\Morvaine");
+    DeleteRegistryKeyTree(HKEY_LOCAL_MACHINE,
+                          std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kDemoCode);
+    DeleteRegistryKeyTree(HKEY_CLASSES_ROOT, ".kop");
+    DeleteRegistryKeyTree(HKEY_CLASSES_ROOT, "Trombela.EnvelopeProfile");
+    DeleteRegistryValue(HKEY_CURRENT_USER, "Environment", "TROMBELA_HOME");
 }
 
 }  // namespace qx::e2e

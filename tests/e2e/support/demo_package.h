@@ -7,6 +7,9 @@
 
 namespace qx::e2e {
 
+// The demo's product code (demo/package/setup.inf, APPINFO a3).
+constexpr const char* kDemoCode = "{6F1C2A7E-3B4D-4E8A-9C21-7A5E0B9D4C13}";
+
 struct DemoBuild {
     std::string package;       // the package folder, with backslash
     std::string programBytes;  // the envelope program as it went into the payload
@@ -15,5 +18,9 @@ struct DemoBuild {
 
 // `tag` keeps the folders of two tests apart.
 DemoBuild BuildDemoPackage(const std::string& tag);
+
+// What an earlier installation of the demo left, removed: its maker's folder
+// and key, its log, shortcuts and list entry, so a test sees only its own run.
+void RemoveDemoTraces();
 
 }  // namespace qx::e2e

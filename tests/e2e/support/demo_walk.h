@@ -1,0 +1,22 @@
+// Walking the demo package's wizard as a user would: Typical on the set-up
+// type page, the licence accepted, the forward button of every page, Finish
+// on the Complete page. Every page is pictured as it shows.
+#pragma once
+#include "support/setup_run.h"
+
+#include <string>
+
+namespace qx::e2e {
+
+struct DemoWalk {
+    int pages = 0;              // pages seen on screen
+    bool finished = false;      // Finish was pressed
+    bool launchOffered = false; // the Complete page showed its launch box
+    std::string failure;        // empty unless a page did not come or stayed
+};
+
+// `launch` false clears the Complete page's launch box before Finish, so the
+// installed program is not started. Pictures go to `shots` (pageNN.bmp).
+DemoWalk WalkDemo(SetupRun& run, const std::string& shots, bool launch);
+
+}  // namespace qx::e2e
