@@ -183,11 +183,15 @@ TEST_F(DownloadPageTest, ASlowDownloadKeepsTheEstimatedTimeCurrentAndThePageAnsw
         ui::WaitUntil([&] { return downloading.load(); }, milliseconds(10000));
         while (downloading) {
             const std::string text = Text(info);
+            // The bar is hidden before it is reset to 0 at the end, so a
+            // position read while it is still visible belongs to the transfer.
+            const int position = Position(bar);
+            const bool shown = Visible(bar);
             {
                 std::lock_guard<std::mutex> guard(lock);
                 if (text.rfind("Estimated time left:", 0) == 0) {
                     texts.insert(text);
-                    positions.push_back(Position(bar));
+                    if (shown) positions.push_back(position);
                 }
             }
             if (Visible(bar)) barSeen = true;
