@@ -72,16 +72,16 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 
 namespace {
 
-// A full path two or more folders below a drive's root ("C:\\a\\b\\"): an
-// empty or relative text would name the current folder, a short one a
-// folder of the system's.
+// A full path two or more folders below a drive's root ("C:\\a\\b\\"), or a
+// folder of the tests' own at the root ("C:\\Qx ..."): an empty or relative
+// text would name the current folder, a short one a folder of the system's.
 bool DeepEnoughToRemove(const std::string& folder) {
     if (folder.size() < 4 || folder[1] != ':' || folder[2] != '\\') return false;
     int parts = 0;
     for (std::size_t i = 3; i < folder.size(); ++i)
         if (folder[i] == '\\' && folder[i - 1] != '\\') ++parts;
     if (folder.back() != '\\') ++parts;
-    return parts >= 2;
+    return parts >= 2 || (parts == 1 && folder.compare(3, 2, "Qx") == 0);
 }
 
 }  // namespace
