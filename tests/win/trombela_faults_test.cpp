@@ -4,6 +4,7 @@
 // met; the window is hosted in the test process and driven through its
 // controls and dialogs, the stored files are checked byte for byte.
 #include "support/trombela_driver.h"
+#include "support/trombela_form_test.h"
 #include "trombela/control_ids.h"
 #include "trombela/koperta_form_win.h"
 #include "trombela/records.h"
@@ -72,38 +73,9 @@ private:
     bool ok_ = false;
 };
 
-class TrombelaFaults : public ::testing::Test {
+class TrombelaFaults : public TrombelaFormTest {
 protected:
-    void SetUp() override {
-        OleInitialize(nullptr);
-        folder_ = MakeTempFolder(L"faults");
-        CreateDirectoryW((folder_ + L"\\ADMINI").c_str(), nullptr);
-        SetCurrentDirectoryW(folder_.c_str());
-    }
-    void TearDown() override {
-        form_.reset();
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        SetCurrentDirectoryW(temp);
-    }
-
-    Tkoperta_f& Start() {
-        form_ = std::make_unique<Tkoperta_f>(Tkoperta_f::Options{false});
-        EXPECT_TRUE(form_->Create(SW_SHOW));
-        Pump();
-        return *form_;
-    }
-
-    static void Pump() {
-        MSG msg;
-        for (int i = 0; i < 5; ++i) {
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(20);
-        }
-    }
+    TrombelaFaults() : TrombelaFormTest(L"faults") {}
 
     HWND Control(int id) {
         HWND h = FindControl(form_->hwnd(), id);
@@ -152,8 +124,6 @@ protected:
     std::wstring Admini(const wchar_t* name) { return folder_ + L"\\ADMINI\\" + name; }
     std::string Bytes(const std::wstring& path) { return ReadBytes(path); }
 
-    std::wstring folder_;
-    std::unique_ptr<Tkoperta_f> form_;
 };
 
 // A damaged settings file must not keep start-up from reading the other

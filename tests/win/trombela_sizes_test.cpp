@@ -2,6 +2,7 @@
 // kept in a file of its own beside the default settings and beside each
 // profile, read when present, so the record files keep their layout.
 #include "support/trombela_driver.h"
+#include "support/trombela_form_test.h"
 #include "trombela/control_ids.h"
 #include "trombela/envelope_sizes.h"
 #include "trombela/koperta_form_win.h"
@@ -38,37 +39,12 @@ Answer File(const std::wstring& path) {
 std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 std::string SizeRecord(std::uint8_t id) { return Str(EncodeEnvelopeSize({id})); }
 
-class TrombelaSizes : public ::testing::Test {
+class TrombelaSizes : public TrombelaFormTest {
 protected:
+    TrombelaSizes() : TrombelaFormTest(L"sizes") {}
     void SetUp() override {
-        OleInitialize(nullptr);
-        folder_ = MakeTempFolder(L"sizes");
-        CreateDirectoryW((folder_ + L"\\ADMINI").c_str(), nullptr);
+        TrombelaFormTest::SetUp();
         CreateDirectoryW((folder_ + L"\\Koperty").c_str(), nullptr);
-        SetCurrentDirectoryW(folder_.c_str());
-    }
-    void TearDown() override {
-        form_.reset();
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        SetCurrentDirectoryW(temp);
-    }
-
-    Tkoperta_f& Start() {
-        form_ = std::make_unique<Tkoperta_f>(Tkoperta_f::Options{false});
-        EXPECT_TRUE(form_->Create(SW_SHOW));
-        Pump();
-        return *form_;
-    }
-    static void Pump() {
-        MSG msg;
-        for (int i = 0; i < 5; ++i) {
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(20);
-        }
     }
     // The user's choice in the list, as the list reports it.
     void Choose(int index) {
@@ -87,8 +63,6 @@ protected:
     }
     std::wstring Admini(const wchar_t* name) { return folder_ + L"\\ADMINI\\" + name; }
 
-    std::wstring folder_;
-    std::unique_ptr<Tkoperta_f> form_;
 };
 
 TEST_F(TrombelaSizes, ChoosingAnEnvelopeTurnsThePage) {

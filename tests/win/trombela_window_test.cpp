@@ -2,6 +2,7 @@
 // a fresh data folder, the stored files, defaults and profiles, help, exit and
 // the error box of a missing folder. Dialogs are answered from a helper thread.
 #include "support/trombela_driver.h"
+#include "support/trombela_form_test.h"
 #include "trombela/control_ids.h"
 #include "trombela/data_folder.h"
 #include "trombela/koperta_form_win.h"
@@ -57,39 +58,9 @@ std::string TinyBitmap() {
     return b;
 }
 
-class TrombelaWindow : public ::testing::Test {
+class TrombelaWindow : public TrombelaFormTest {
 protected:
-    void SetUp() override {
-        OleInitialize(nullptr);
-        folder_ = MakeTempFolder(L"window");
-        CreateDirectoryW((folder_ + L"\\ADMINI").c_str(), nullptr);
-        SetCurrentDirectoryW(folder_.c_str());
-    }
-    void TearDown() override {
-        form_.reset();
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        SetCurrentDirectoryW(temp);
-    }
-
-    Tkoperta_f& Start() {
-        form_ = std::make_unique<Tkoperta_f>(Tkoperta_f::Options{false});
-        EXPECT_TRUE(form_->Create(SW_SHOW));
-        Pump();
-        return *form_;
-    }
-
-    // Lets the window paint and handle posted messages.
-    static void Pump() {
-        MSG msg;
-        for (int i = 0; i < 5; ++i) {
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(20);
-        }
-    }
+    TrombelaWindow() : TrombelaFormTest(L"window") {}
 
     // A click whose handler runs to its end before this returns.
     void Click(int id) {
@@ -109,8 +80,6 @@ protected:
     std::wstring Admini(const wchar_t* name) { return folder_ + L"\\ADMINI\\" + name; }
     std::wstring Caption() { return WindowText(form_->hwnd()); }
 
-    std::wstring folder_;
-    std::unique_ptr<Tkoperta_f> form_;
 };
 
 TEST_F(TrombelaWindow, FirstStartCreatesTheFilesAndShowsTheDefaults) {
