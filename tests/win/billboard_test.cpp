@@ -31,24 +31,28 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 // The billboard window of this process, shown or not. Found without sending
 // any window a message, so the observer never waits for a busy thread.
+BOOL CALLBACK FindBillboard(HWND w, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char cls[32] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" && GetDlgItem(w, IDC_BILLBOARD_PICTURE)) {
+        *reinterpret_cast<HWND*>(lp) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND BillboardWindow() {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND w, LPARAM lp) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            char cls[32] = "";
-            GetClassNameA(w, cls, sizeof cls);
-            if (pid == GetCurrentProcessId() && std::string(cls) == "#32770" && GetDlgItem(w, IDC_BILLBOARD_PICTURE)) {
-                reinterpret_cast<Search*>(lp)->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    EnumWindows(FindBillboard, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The run stand-in the UI thread waits for.
+DWORD WINAPI FiveAndAHalfSeconds(void*) {
+    Sleep(5500);
+    return 0;
 }
 
 struct Sample {
@@ -168,8 +172,7 @@ TEST_F(BillboardTest, PicturesChangeAtTheirSecondsWhileTheUiThreadWaitsForARun) 
     const DWORD start = GetTickCount();
     ASSERT_TRUE(CBillBoardTH::Start(places));
     Observer observer(start, 6000, {{kRed, "first-second.bmp"}, {kGreen, "after-one-second.bmp"}});
-    HANDLE worker = CreateThread(
-        nullptr, 0, [](void*) -> DWORD { Sleep(5500); return 0; }, nullptr, 0, nullptr);
+    HANDLE worker = CreateThread(nullptr, 0, FiveAndAHalfSeconds, nullptr, 0, nullptr);
     ASSERT_TRUE(worker);
     EXPECT_EQ(WaitPumpingMessages(worker), 1);
     CloseHandle(worker);
