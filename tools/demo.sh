@@ -7,6 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 tools/env/ensure-deps.sh
 . tools/env/wine-env.sh
+# Whatever the demo starts (Xvfb, the wineserver and Wine's services) is
+# stopped when it ends.
+bench_track_started
 if bench_can_run_32bit; then
     out=build/win; arch=i686
 else
@@ -35,10 +38,15 @@ if [ -z "${DISPLAY:-}" ] || [ "${QX_DEMO_WALK:-}" = 1 ]; then interactive=0; fi
 bench_select_flavour "$out/setup/setup.exe"
 bench_use_flavour "$BENCH_FLAVOUR"
 bench_start_display
-bench_init_prefix
 if [ "$interactive" = 1 ]; then
-    cd "$demo/package" && exec "$BENCH_WINE" setup.exe
+    # No persistent server here: it ends by itself once the last window
+    # (setup's, then the product it starts after Finish) is closed.
+    QX_BENCH_TRANSIENT_SERVER=1 bench_init_prefix
+    (cd "$demo/package" && "$BENCH_WINE" setup.exe) || echo "setup ended with $?"
+    "$BENCH_WINESERVER" -w
+    exit 0
 fi
+bench_init_prefix
 # Wine shows the Unix root as drive Z:.
 winpath() { local p="${1//\//\\}"; echo "Z:$p"; }
 # Through the bench runner, so Wine's service processes do not hold on to

@@ -1,57 +1,139 @@
 #!/bin/bash
-# The whole suite: native logic under sanitizers, the shipped 32-bit build,
-# and the Windows tests under Wine (Xvfb when there is no display).
+# The whole suite: native logic under sanitizers, both Windows flavours built
+# (the shipped 32-bit programs and the 64-bit build of the same sources), and
+# the Windows tests under Wine for the flavour this machine can execute, on
+# two benches side by side (each a prefix and an Xvfb display of its own).
+# Everything the run starts (Xvfb, wineservers with Wine's own services, the
+# desktop keepers, cupsd) is stopped when it ends, also when it fails or is
+# interrupted. notes/test-bench.md explains the order and its figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-tools/env/ensure-deps.sh
-
-echo "== native logic tests (AddressSanitizer + UBSan)"
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build/native -j2
-(cd build/native && ctest --output-on-failure -j2)
-
-echo "== shipped 32-bit Windows build"
-cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DQX_MINGW_ARCH=i686 -DCMAKE_BUILD_TYPE=Release >/dev/null
 . tools/env/wine-env.sh
-if bench_can_run_32bit; then
-    cmake --build build/win -j2
-else
-    # Only the programs: their tests run from the 64-bit build below.
-    cmake --build build/win -j2 --target setup trombela qxexec qxpack trace_monitor demo_walker
-fi
-for exe in build/win/setup/setup.exe build/win/trombela/trombela.exe build/win/qxexec/qxexec.exe; do
-    file "$exe" | grep -q 'PE32 executable.*Intel 80386' || { echo "$exe is not a 32-bit Windows program" >&2; exit 1; }
-done
-echo "== import tables of the shipped programs"
-imports_status=0
-tools/check-imports.sh i686-w64-mingw32-objdump build/win/setup/setup.exe build/win/trombela/trombela.exe \
-    build/win/qxexec/qxexec.exe || imports_status=1
 
 if bench_can_run_32bit; then
-    bench=build/win
+    run_dir=build/win; run_arch=i686; other_dir=build/win64; other_arch=x86_64
 else
-    echo "== this machine cannot execute 32-bit code: Windows tests run on the 64-bit build of the same sources"
-    bench=build/win64
-    cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DQX_MINGW_ARCH=x86_64 -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build/win64 -j2
-    # The 64-bit build of the same sources links the same libraries.
-    tools/check-imports.sh x86_64-w64-mingw32-objdump build/win64/setup/setup.exe build/win64/trombela/trombela.exe \
-        build/win64/qxexec/qxexec.exe \
-        || imports_status=1
+    run_dir=build/win64; run_arch=x86_64; other_dir=build/win; other_arch=i686
 fi
-if [ -x tools/env/cups-start.sh ]; then tools/env/cups-start.sh; fi
-bench_start_display
-# One program holds the Wine desktop open for the whole run, so it is never
-# closed under a test that starts just as the one before it has ended.
-bench_hold_desktop "$bench/tests/desktop_keeper.exe"
-echo "== Windows tests under Wine ($bench, DISPLAY=$DISPLAY)"
+
+# The jobs that run beside the Windows tests, each a run of this script.
+case "${1:-}" in
+    --native)
+        # Pure logic, the fuzz targets' stored inputs and the builder's own
+        # contract, under AddressSanitizer and UBSan.
+        cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+        cmake --build build/native -j2
+        exec ctest --test-dir build/native --output-on-failure -j2
+        ;;
+    --other-flavour)
+        # Every target of the flavour this machine does not execute, so that
+        # code only one flavour compiles (a lambda where a stdcall callback
+        # is asked for, say) fails the run wherever it runs. Nothing of it
+        # runs here, so it is built without the optimiser.
+        cmake -S . -B "$other_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DQX_MINGW_ARCH=$other_arch \
+            -DCMAKE_BUILD_TYPE=BuildOnly >/dev/null
+        exec cmake --build "$other_dir" -j2
+        ;;
+    --side)
+        # Both of the above, each with its log; fails when either failed.
+        side=0
+        bash "$0" --native >"$2" 2>&1 || side=1
+        bash "$0" --other-flavour >"$3" 2>&1 || side=1
+        exit $side
+        ;;
+    --prepare-bench)
+        # A bench's display, prefix and persistent server.
+        export QX_BENCH_SLOT="$2"
+        bench_start_display
+        bench_use_flavour "$3"
+        bench_init_prefix
+        exit 0
+        ;;
+    "") ;;
+    *) echo "usage: tools/test.sh" >&2; exit 2 ;;
+esac
+
+tools/env/ensure-deps.sh
+bench_track_started
+started_at=$SECONDS
+phase() { echo "== $* (at $(( SECONDS - started_at )) s)"; }
+logs="$root/build/logs"
+mkdir -p "$logs"
+# How many benches the Wine tier runs on; two keep both cores busy.
+slots="${QX_BENCH_SLOTS:-2}"
+[ "$run_arch" = i686 ] || echo "== this machine cannot execute 32-bit code: Windows tests run on the 64-bit build of the same sources"
+
+# The benches are made while the tested flavour builds: a new prefix takes
+# Wine a while to set up.
+if [ "$run_arch" = x86_64 ]; then flavour=64; else flavour=32; fi
+bench_pids=()
+for slot in $(seq 0 $(( slots - 1 ))); do
+    bench_spawn bash "$0" --prepare-bench "$slot" "$flavour" >"$logs/bench-$slot.log" 2>&1
+    bench_pids+=("$BENCH_SPAWNED")
+done
+
+phase "Windows build: $run_arch (tested here)"
+cmake -S . -B "$run_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DQX_MINGW_ARCH=$run_arch \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+bench_run cmake --build "$run_dir" -j2
 status=0
-(cd "$bench" && ctest --output-on-failure --timeout 600) || status=$?
-bench_release_desktop
+for pid in "${bench_pids[@]}"; do bench_join "$pid" || { echo "a Wine bench could not be made:" >&2; cat "$logs"/bench-*.log >&2; exit 1; }; done
+if [ -x tools/env/cups-start.sh ]; then tools/env/cups-start.sh; fi
+# One program holds each Wine desktop open for the whole run, so it is never
+# closed under a test that starts just as the one before it has ended.
+for slot in $(seq 0 $(( slots - 1 ))); do
+    QX_BENCH_SLOT=$slot bench_hold_desktop "$run_dir/tests/desktop_keeper.exe"
+done
+# ctest gives each Windows test one whole bench (tests/CMakeLists.txt).
+resources="$root/build/bench-resources.json"
+{
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"bench": ['
+    for slot in $(seq 0 $(( slots - 1 ))); do
+        [ "$slot" = 0 ] || printf ', '
+        printf '{"id": "%s", "slots": 1}' "$slot"
+    done
+    printf '], "port80": [{"id": "0", "slots": 1}]}]}\n'
+} >"$resources"
+
+# The Windows tests spend most of their time waiting for windows and timers,
+# so the native tests and the other flavour's build run beside them, at the
+# lowest priority so that they never slow a test down.
+phase "Windows tests under Wine ($run_dir, $slots benches), native tests and the $other_arch build beside them"
+bench_spawn ctest --test-dir "$run_dir" --output-on-failure --timeout 600 -j"$slots" \
+    --resource-spec-file "$resources" >"$logs/wine-tests.log" 2>&1
+wine_tests=$BENCH_SPAWNED
+bench_spawn nice -n 19 bash "$0" --side "$logs/native.log" "$logs/other-flavour.log"
+side=$BENCH_SPAWNED
+side_status=0
+bench_join "$side" || side_status=$?
+phase "native tests and the $other_arch build done"
+echo "== native logic tests (AddressSanitizer + UBSan)"
+cat "$logs/native.log"
+echo "== Windows build: $other_arch (built, not run on this machine)"
+cat "$logs/other-flavour.log"
+[ "$side_status" = 0 ] || { echo "the native tests or the $other_arch build failed" >&2; status=1; }
+
+wine_status=0
+bench_join "$wine_tests" || wine_status=$?
+phase "Windows tests done"
+cat "$logs/wine-tests.log"
+[ "$wine_status" = 0 ] || status=1
+
+for exe in setup/setup.exe trombela/trombela.exe qxexec/qxexec.exe; do
+    file "build/win/$exe" | grep -q 'PE32 executable.*Intel 80386' ||
+        { echo "build/win/$exe is not a 32-bit Windows program" >&2; status=1; }
+    file "build/win64/$exe" | grep -q 'PE32+ executable.*x86-64' ||
+        { echo "build/win64/$exe is not a 64-bit Windows program" >&2; status=1; }
+done
+phase "import tables of the shipped programs and their 64-bit builds"
+tools/check-imports.sh i686-w64-mingw32-objdump build/win/setup/setup.exe build/win/trombela/trombela.exe \
+    build/win/qxexec/qxexec.exe || { echo "a shipped program imports a library outside the known-DLL list" >&2; status=1; }
+tools/check-imports.sh x86_64-w64-mingw32-objdump build/win64/setup/setup.exe build/win64/trombela/trombela.exe \
+    build/win64/qxexec/qxexec.exe || { echo "a 64-bit build imports a library outside the known-DLL list" >&2; status=1; }
 # Screenshots the Windows tests saved, as PNG for a person to look at.
 . tools/env/imagemagick.sh
-convert_screenshots "$bench/artifacts"
-[ -d "$bench/artifacts" ] && echo "screenshots: $bench/artifacts/"
-[ "$imports_status" = 0 ] || { echo "a shipped program imports a library outside the known-DLL list" >&2; status=1; }
+convert_screenshots "$run_dir/artifacts"
+[ -d "$run_dir/artifacts" ] && echo "screenshots: $run_dir/artifacts/"
+phase "done"
 exit $status

@@ -31,7 +31,14 @@ flock 9
 cups_up() { lpstat -r 2>/dev/null | grep -q "is running"; }
 if ! cups_up; then
     mkdir -p /run/cups
-    /usr/sbin/cupsd
+    # In the foreground of a process of its own, so that its id is known:
+    # a test or demo command that records what it starts (QX_BENCH_STARTED,
+    # tools/env/wine-env.sh) stops it again at its end. It must not hold
+    # this script's lock.
+    setsid /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 9>&- &
+    if [ -n "${QX_BENCH_STARTED:-}" ]; then
+        (flock 8; echo "cupsd $!" >>"$QX_BENCH_STARTED") 8>>"$QX_BENCH_STARTED.lock"
+    fi
     for _ in $(seq 1 100); do cups_up && break; sleep 0.1; done
     cups_up || { echo "cups-start: cupsd did not come up" >&2; exit 1; }
 fi

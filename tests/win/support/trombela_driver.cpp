@@ -205,8 +205,13 @@ int RunUnix(const std::string& command, std::string* output, DWORD timeout_ms) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
+    // For a Unix program Wine gives no process handle and leaves a stale
+    // value in the thread handle: closing that closed whatever handle of
+    // this process had the number then (the envelope program's own).
+    if (pi.hProcess) {
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeout_ms) {
         const std::string code = ReadBytes(WindowsPath(status));

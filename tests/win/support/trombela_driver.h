@@ -51,10 +51,12 @@ public:
 
 private:
     void Run(DWORD pid, Action action, DWORD timeout_ms);
-    std::thread thread_;
     std::atomic<bool> answered_{false};
     std::atomic<bool> found_{false};
     std::wstring seen_text_;
+    // Last: the helper starts as the thread is made and writes the members
+    // above, which must be made before it.
+    std::thread thread_;
 };
 
 // Clicks a button the way a user does, without waiting for its handler.
