@@ -123,7 +123,9 @@ std::string CQXEngine::ExpandFileContent(const std::string& path) {
                           got != text.size()))
         return path;
     in.reset();
-    const std::string expanded = ExpandPath(text);
+    // The content is no path: it may grow up to the file bound, not the path's.
+    const std::string expanded =
+        qx::ExpandText(text, m_Values, m_Variables, LiveValues(), static_cast<std::size_t>(kMaxExpandedText));
     // The expanded copy goes to the work folder, which is always writable and
     // removed after the run; for a payload in the work folder that is the
     // source's own folder. A disk-image medium may be read-only.
