@@ -44,6 +44,9 @@ constexpr long long kMaxExpandedText = 16LL * 1024 * 1024;
 // step; with a larger bound one short file-list entry kept the engine busy
 // for seconds.
 constexpr long long kMaxExpandedPath = 32767;
+// A web variable's value: the first line of the reply, at most as long as a
+// path (the reply itself may be larger).
+constexpr long long kMaxWebVariableValue = kMaxExpandedPath;
 
 // SETUPTYPEKEYS entries: one per feature of each of the three set-up types.
 constexpr int kMaxSetupTypeKeys = 3 * kMaxFeatures;
