@@ -5,6 +5,7 @@
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/process_launch.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/path_parts.h"
 #include "setup/engine/qx_engine.h"
@@ -47,12 +48,9 @@ void CQXEngine::CreateShortcuts() {
         Trace("default folder not opened: " + path);
         return;
     }
-    SHELLEXECUTEINFOA run = {};
-    run.cbSize = sizeof run;
-    run.fMask = SEE_MASK_FLAG_NO_UI;
-    run.lpFile = path.c_str();
-    run.nShow = SW_SHOWNOACTIVATE;
-    ShellExecuteExA(&run);
+    // The Windows folder's explorer.exe by its full path: the shell starts it
+    // by its bare name for a folder, which finds one beside setup.exe first.
+    StartProgram(WindowsProgram("explorer.exe"), "\"" + path + "\"", SW_SHOWNOACTIVATE);
 }
 
 void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {

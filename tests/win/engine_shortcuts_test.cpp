@@ -119,24 +119,28 @@ TEST(EngineShortcuts, ALinkThatCannotBeSavedIsNotLogged) {
     RemoveTree(f.root);
 }
 
+struct ShellWindowSearch {
+    std::string name;
+    HWND found = nullptr;
+};
+
+// A window procedure of the system's calling convention: a lambda is none on
+// the 32-bit build.
+BOOL CALLBACK MatchShellWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<ShellWindowSearch*>(p);
+    char title[512] = "";
+    GetWindowTextA(w, title, sizeof title);
+    if (IsWindowVisible(w) && std::string(title).find(s->name) != std::string::npos) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Top-level windows of any process whose title names the folder.
 std::optional<HWND> ShellWindowFor(const std::string& folderName) {
-    struct Search {
-        std::string name;
-        HWND found = nullptr;
-    } search{folderName};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            char title[512] = "";
-            GetWindowTextA(w, title, sizeof title);
-            if (IsWindowVisible(w) && std::string(title).find(s->name) != std::string::npos) {
-                s->found = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ShellWindowSearch search{folderName};
+    EnumWindows(MatchShellWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.found) return std::nullopt;
     return search.found;
 }
