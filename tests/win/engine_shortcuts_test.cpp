@@ -119,6 +119,27 @@ TEST(EngineShortcuts, ALinkThatCannotBeSavedIsNotLogged) {
     RemoveTree(f.root);
 }
 
+// A value from outside the package with a line break or another control
+// character would become part of a shortcut's command line or a line of an
+// Internet shortcut's file: such a shortcut is not made.
+TEST(EngineShortcuts, AShortcutWhoseTextsHoldAControlCharacterIsNotMade) {
+    EngineBench bench;
+    const ShellFolderBench f = UseTestShellFolders(bench);
+    WriteBytes(bench.install + "trombela.exe", "program");
+    ASSERT_TRUE(bench.engine.AddVariable("<Lines>", "", "x\r\nIconFile=\\\\server\\share\\icon.ico"));
+    ASSERT_TRUE(bench.engine.AddVariable("<Tab>", "", "/a\t/b"));
+    WriteScript(bench, "[FOLDERQX]\r\nTOTAL=3\r\n" +
+                           Entry(0, "Desktop\\Clean", "Clean", "<InstallDir>trombela.exe", "G0=/profile\r\n") +
+                           Entry(1, "Desktop\\Web", "Web", "http://www.morvaine.example/<Lines>") +
+                           Entry(2, "Desktop\\Arguments", "Arguments", "<InstallDir>trombela.exe", "G2=<Tab>\r\n"));
+    OnWorker([&] { bench.engine.CreateShortcuts(); });
+    EXPECT_TRUE(ReadShellLink(f.desktop + "\\Clean.lnk").loaded);
+    EXPECT_FALSE(IsFile(f.desktop + "\\Web.url"));
+    EXPECT_FALSE(IsFile(f.desktop + "\\Arguments.lnk"));
+    EXPECT_EQ(bench.LogLines(), (Lines{"SHORTCUT=" + f.desktop + "\\Clean.lnk"}));
+    RemoveTree(f.root);
+}
+
 struct ShellWindowSearch {
     std::string name;
     HWND found = nullptr;
