@@ -36,6 +36,19 @@ struct Traces {
         if (HWND shell = FindWindowA(nullptr, windowTitle.c_str())) PostMessageA(shell, WM_CLOSE, 0, 0);
         CleanUp(built);
         RemoveFolderTree(exeFolder);
+        // The plain package folder the builder read, beside the built one.
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        const std::string pattern =
+            std::string(temp) + "qxe2e_" + std::to_string(GetCurrentProcessId()) + "_*_programsearch_plain";
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA(pattern.c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                RemoveFolderTree(std::string(temp) + found.cFileName + "\\");
+            } while (FindNextFileA(find, &found));
+            FindClose(find);
+        }
         RemoveFolderTree(menuFolder);
         RemoveFolderTree(built.folder);
     }

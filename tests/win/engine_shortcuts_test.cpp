@@ -126,8 +126,8 @@ TEST(EngineShortcuts, AShortcutWhoseTextsHoldAControlCharacterIsNotMade) {
     EngineBench bench;
     const ShellFolderBench f = UseTestShellFolders(bench);
     WriteBytes(bench.install + "trombela.exe", "program");
-    ASSERT_TRUE(bench.engine.AddVariable("<Lines>", "", "x\r\nIconFile=\\\\server\\share\\icon.ico"));
-    ASSERT_TRUE(bench.engine.AddVariable("<Tab>", "", "/a\t/b"));
+    EXPECT_TRUE(bench.engine.AddVariable("<Lines>", "", "x\r\nIconFile=\\\\server\\share\\icon.ico"));
+    EXPECT_TRUE(bench.engine.AddVariable("<Tab>", "", "/a\t/b"));
     WriteScript(bench, "[FOLDERQX]\r\nTOTAL=3\r\n" +
                            Entry(0, "Desktop\\Clean", "Clean", "<InstallDir>trombela.exe", "G0=/profile\r\n") +
                            Entry(1, "Desktop\\Web", "Web", "http://www.morvaine.example/<Lines>") +
