@@ -3,9 +3,9 @@
 // file action at the finish.
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
+#include "setup/controller/command_line_rules.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/file_action_records.h"
-#include "setup/controller/command_line_rules.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
 #include "setup/controller/merge_module_rules.h"
@@ -22,7 +22,7 @@ namespace {
 // command line; the pages, timers and billboards stay alive while it runs.
 void RunInstallerAndWait(const std::string& program, const std::string& parameters) {
     if (!MayStartProgram(program, parameters)) {
-        Trace("not started, no full path: " + program);
+        Trace("not started, no full path or a control character: " + program);
         return;
     }
     std::string line = CommandLineFor(program, parameters);

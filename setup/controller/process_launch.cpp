@@ -14,11 +14,13 @@ namespace qx {
 
 namespace {
 
-// Opened, not started: the process runs on its own.
+// The process of the program named by its full path; false (traced) when the
+// program or its parameters are refused, or the process could not be made.
+// No handle is inherited.
 bool CreateNamedProcess(const std::string& program, const std::string& parameters, DWORD flags, int show,
                         PROCESS_INFORMATION* info) {
     if (!MayStartProgram(program, parameters) || program.size() > 255) {
-        Trace("not started, no full path: " + program);
+        Trace("not started, no full path or a control character: " + program);
         return false;
     }
     // The command line begins with the program's own name, as every program
