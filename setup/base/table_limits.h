@@ -35,10 +35,18 @@ constexpr long long kMaxFileListBytes = 64LL * 1024 * 1024;
 constexpr int kMaxFolderCreationAttempts = 10;
 constexpr int kMaxFolderPath = 259;
 
-// An expansion of path variables never makes a text longer than this; a value
-// that would is left unexpanded. Text files whose content is expanded are
-// bounded by the same size.
+// The expansion of a text file's content never makes it longer than this, and
+// a larger file is copied as it is.
 constexpr long long kMaxExpandedText = 16LL * 1024 * 1024;
+// A path never needs more than the longest one the system accepts (with the
+// "\\?\" prefix), so the expansion of a path, a script value or a caption
+// stops there. Variables that name each other can multiply a text at every
+// step; with a larger bound one short file-list entry kept the engine busy
+// for seconds.
+constexpr long long kMaxExpandedPath = 32767;
+// A web variable's value: the first line of the reply, at most as long as a
+// path (the reply itself may be larger).
+constexpr long long kMaxWebVariableValue = kMaxExpandedPath;
 
 // SETUPTYPEKEYS entries: one per feature of each of the three set-up types.
 constexpr int kMaxSetupTypeKeys = 3 * kMaxFeatures;

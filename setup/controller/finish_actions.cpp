@@ -4,6 +4,7 @@
 #include "setup/controller/folder_rules.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
+#include "setup/controller/process_launch.h"
 #include "setup/controller/system_folders.h"
 #include "setup/controller/work_folder.h"
 #include "setup/controller/restart.h"
@@ -27,8 +28,7 @@ void CMainFrame::RunFinishActions() {
     m_bFinishActionsRun = kFlagOn;
     if (m_ProductName == "Halvex") {
         std::string marker = WithTrailingBackslash(TempPathText()) + "firstrun.ini";
-        if (FileExists(marker))
-            ShellExecuteA(nullptr, nullptr, (g_InstallDir + "Zantoria.exe").c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (FileExists(marker)) ShellOpen(g_InstallDir + "Zantoria.exe", std::string(), SW_SHOWNORMAL);
     }
     RunFileActionsFor(kAfterFinish);
     // The silent run starts every action, but those of the finish have just
@@ -42,10 +42,9 @@ void CMainFrame::RunFinishActions() {
         // The product starts in its own folder, as from its shortcut.
         std::string folder = m_CT10.substr(0, m_CT10.rfind('\\') + 1);
         SetCurrentDirectoryA(folder.c_str());
-        ShellExecuteA(nullptr, nullptr, m_CT10.c_str(), m_CT11.c_str(), nullptr, SW_SHOWNORMAL);
+        ShellOpen(m_CT10, m_CT11, SW_SHOWNORMAL);
     }
-    if (m_bLaunchReadme == kFlagOn && FileExists(m_CT13))
-        ShellExecuteA(nullptr, nullptr, m_CT13.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (m_bLaunchReadme == kFlagOn && FileExists(m_CT13)) ShellOpen(m_CT13, std::string(), SW_SHOWNORMAL);
     if (g_RunFinished != kFlagOn && m_bAskRestart == kFlagOn) {
         AskToRestart(Hwnd(),
                      ExpandTokens("You must restart your system for the configuration changes made to <ProductName> "

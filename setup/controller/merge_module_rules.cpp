@@ -47,8 +47,6 @@ std::string MergeModulePackage(const std::string& packageFolder,
     return std::string();
 }
 
-std::string MergeModuleCommand(const std::string& msiPath) {
-    return "<SystemFolder>\\msiexec.exe /i \"" + msiPath + "\" /q";
-}
+std::string MergeModuleParameters(const std::string& msiPath) { return "/i \"" + msiPath + "\" /q"; }
 
 }  // namespace qx

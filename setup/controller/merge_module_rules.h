@@ -36,7 +36,8 @@ bool ModuleFeaturePasses(std::string feature, const std::function<const int*(con
 std::string MergeModulePackage(const std::string& packageFolder,
                                const std::function<bool(const std::string&)>& fileExists);
 
-// The installer's command line for that package, before path variables are expanded.
-std::string MergeModuleCommand(const std::string& msiPath);
+// The parameters of the system's installer (msiexec.exe of the system folder,
+// started by its full path) for that package: install it without questions.
+std::string MergeModuleParameters(const std::string& msiPath);
 
 }  // namespace qx

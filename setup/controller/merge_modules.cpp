@@ -3,6 +3,7 @@
 // file action at the finish.
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
+#include "setup/controller/command_line_rules.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/file_action_records.h"
 #include "setup/controller/globals.h"
@@ -17,16 +18,21 @@ namespace qx {
 
 namespace {
 
-void RunDetachedAndWait(const std::string& commandLine) {
-    std::string line = commandLine;
+// The installer of the system folder by its full path, with a quoted
+// command line; the pages, timers and billboards stay alive while it runs.
+void RunInstallerAndWait(const std::string& program, const std::string& parameters) {
+    if (!MayStartProgram(program, parameters)) {
+        Trace("not started, no full path or a control character: " + program);
+        return;
+    }
+    std::string line = CommandLineFor(program, parameters);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr,
-                        nullptr, &si, &pi))
+    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS,
+                        nullptr, nullptr, &si, &pi))
         return;
     CloseHandle(pi.hThread);
-    // The pages, timers and billboards stay alive while the installer runs.
     WaitPumpingMessages(pi.hProcess);
     CloseHandle(pi.hProcess);
 }
@@ -68,11 +74,12 @@ void CMainFrame::InstallMergeModules() {
         if (g_RunFinished == kFlagOn || !CheckCondition(module.condition)) continue;
         const std::string msi = MergeModulePackage(g_PackageFolder, [](const std::string& p) { return FileExists(p); });
         if (msi.empty()) continue;
-        const std::string command = ExpandTokens(MergeModuleCommand(msi));
+        const std::string installer = SystemProgram("msiexec.exe");
+        const std::string parameters = MergeModuleParameters(msi);
         if (!maskPasses || !featurePasses) continue;
         // Lets a monitor see each installer run and the package it was given.
-        Trace("msiexec " + command);
-        RunDetachedAndWait(command);
+        Trace("msiexec " + installer + " " + parameters);
+        RunInstallerAndWait(installer, parameters);
     }
     g_MergeModulesPending = 0;
     Trace("w1");

@@ -1,5 +1,6 @@
 // The controller's expansion of path variables in script values and captions.
 #pragma once
+#include "setup/base/table_limits.h"
 #include "setup/base/text_replace.h"
 
 #include <cstddef>
@@ -37,11 +38,11 @@ struct TokenValues {
 
 using ScriptVariables = std::vector<std::pair<std::string, std::string>>;
 
-// The longest text an expansion may produce. Script variables may name each
-// other, so every variable can multiply the text; a few chained ones would
-// otherwise grow one caption to gigabytes. The longest path the system
-// accepts is half of this.
-constexpr std::size_t kMaxExpandedLength = 65536;
+// The longest text an expansion may produce: the longest path the system
+// accepts. Script variables may name each other, so every variable can
+// multiply the text; a few chained ones would otherwise grow one caption to
+// gigabytes.
+constexpr std::size_t kMaxExpandedLength = static_cast<std::size_t>(kMaxExpandedPath);
 
 // The controller's expansion; the result is at most kMaxExpandedLength long.
 std::string ExpandTokens(const std::string& text, const TokenValues& values, const ScriptVariables& variables);

@@ -78,4 +78,15 @@ std::string CutToContentLength(const std::string& body, long long contentLength)
     return body.substr(0, static_cast<std::size_t>(contentLength));
 }
 
+std::string WebVariableValue(const std::string& body, long long contentLength) {
+    const std::string text = CutToContentLength(body, contentLength);
+    std::size_t end = 0;
+    while (end < text.size() && end < static_cast<std::size_t>(kMaxWebVariableValue)) {
+        const unsigned char u = static_cast<unsigned char>(text[end]);
+        if (u < 0x20 || u == 0x7F) break;
+        ++end;
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace qx

@@ -64,4 +64,11 @@ WebAddress SplitWebAddress(const std::string& address);
 // A body longer than the announced length is cut to it; -1 means no length.
 std::string CutToContentLength(const std::string& body, long long contentLength);
 
+// The value a web variable takes from a reply body: the body cut to the
+// announced length (-1: none), then at its first line break or other control
+// character, then to kMaxWebVariableValue characters. The value reaches
+// paths, the uninstall log, INI files, registry values and command lines,
+// where a line break of the server's choosing would start a line of its own.
+std::string WebVariableValue(const std::string& body, long long contentLength);
+
 }  // namespace qx

@@ -110,7 +110,7 @@ std::string FetchWebText(const std::string& address, const WebFetchLimits& limit
         if (body.size() >= limits.maxBytes) break;
         if (length >= 0 && body.size() >= static_cast<unsigned long long>(length)) break;
     }
-    return CutToContentLength(body, length);
+    return WebVariableValue(body, length);
 }
 
 std::string FetchWebTextResponsive(const std::string& address, const WebFetchLimits& limits) {

@@ -16,8 +16,8 @@ struct WebFetchLimits {
     std::size_t maxBytes = 1 << 20;
 };
 
-// Blocking fetch of "http://host/path" on port 80; the body cut to the
-// announced content length, or empty on any failure.
+// Blocking fetch of "http://host/path" on port 80; the value the body gives
+// (WebVariableValue: its first line, bounded), or empty on any failure.
 std::string FetchWebText(const std::string& address, const WebFetchLimits& limits = WebFetchLimits());
 
 // The same fetch on a worker thread while this thread keeps dispatching its

@@ -1,10 +1,21 @@
 // The uninstall log writer. The maintenance program reads the file line by
 // line, so every line is complete when the call returns.
+#include "setup/base/log_line.h"
+#include "setup/dialogs/trace.h"
 #include "setup/engine/qx_engine.h"
 
 namespace qx {
 
 void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
+    // A value with a line break would add a line of its own choosing, which
+    // the removal would follow (a web variable's reply once named a FILE to
+    // delete that way): such a change is left out of the log, and so never
+    // undone, rather than logged wrongly.
+    const std::string line = UninstallLogLine(key, value);
+    if (line.empty()) {
+        Trace("not logged, the value holds a control character: " + key);
+        return;
+    }
     // The installed size in the list of programs counts what was logged.
     if (key == "FILE") m_LoggedFiles.push_back(value);
     // Opened and closed for every line, with no sharing: a run that stops at
@@ -14,8 +25,6 @@ void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
     if (!file) return;
     if (SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return;
-    // The texts end at a NUL, as they would in a formatted line.
-    std::string line = std::string(key.c_str()) + "=" + value.c_str() + "\r\n";
     DWORD written = 0;
     WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }

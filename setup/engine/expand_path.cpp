@@ -7,8 +7,6 @@ namespace qx {
 
 namespace {
 
-constexpr std::size_t kLimit = static_cast<std::size_t>(kMaxExpandedText);
-
 // The engine's token order; a value that holds a later token is expanded
 // again by that token's step, one that holds an earlier one is not.
 struct TokenSource {
@@ -43,15 +41,18 @@ constexpr TokenSource kTokens[] = {
 
 }  // namespace
 
-std::string ExpandPath(const std::string& text, const EngineValues& values,
-                       const std::vector<EngineVariable>& variables, const LiveInstallValues& live) {
+std::string ExpandText(const std::string& text, const EngineValues& values,
+                       const std::vector<EngineVariable>& variables, const LiveInstallValues& live,
+                       std::size_t limit) {
     if (text.find('<') == std::string::npos && text.find('>') == std::string::npos) return text;
     std::string out = text;
     for (const TokenSource& t : kTokens)
-        ReplaceAllBounded(out, t.token, t.value < 0 ? live.productCode : values[static_cast<std::size_t>(t.value)],
-                          kLimit);
+        if (!ReplaceAllBounded(out, t.token, t.value < 0 ? live.productCode : values[static_cast<std::size_t>(t.value)],
+                               limit))
+            return out;
     for (const EngineVariable& v : variables)
-        if (!v.name.empty() && out.find(v.name) != std::string::npos) ReplaceAllBounded(out, v.name, v.value, kLimit);
+        if (!v.name.empty() && out.find(v.name) != std::string::npos && !ReplaceAllBounded(out, v.name, v.value, limit))
+            return out;
     ReplaceAll(out, "\\\\", "\\");
     // A package made for the default folder follows the user to the folder
     // chosen; this runs after the backslash step on purpose, so a default
@@ -59,8 +60,13 @@ std::string ExpandPath(const std::string& text, const EngineValues& values,
     const std::string& chosen = live.installDirInForce;
     const std::string& standard = live.defaultInstallDir;
     if (chosen != standard && chosen != "\\" && standard.size() > 1)
-        ReplaceAllBounded(out, standard.substr(0, standard.size() - 1), chosen, kLimit);
+        ReplaceAllBounded(out, standard.substr(0, standard.size() - 1), chosen, limit);
     return out;
+}
+
+std::string ExpandPath(const std::string& text, const EngineValues& values,
+                       const std::vector<EngineVariable>& variables, const LiveInstallValues& live) {
+    return ExpandText(text, values, variables, live, static_cast<std::size_t>(kMaxExpandedPath));
 }
 
 }  // namespace qx

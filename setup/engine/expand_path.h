@@ -5,6 +5,7 @@
 #pragma once
 #include "setup/engine/engine_values.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,15 @@ struct LiveInstallValues {
 // Tokens first (fixed order), then the variables in table order, then "\\"
 // becomes "\", then the default installation folder is re-rooted onto the one
 // in force. A text without "<" and ">" is returned as it is. No step makes the
-// text longer than kMaxExpandedText; a replacement that would is skipped.
+// text longer than `limit`: the first replacement that would is not made and
+// the expansion ends there, so its markers are left standing and no later
+// step works on a text that is already as long as it may get.
+std::string ExpandText(const std::string& text, const EngineValues& values,
+                       const std::vector<EngineVariable>& variables, const LiveInstallValues& live,
+                       std::size_t limit);
+
+// ExpandText bounded by the longest path (kMaxExpandedPath): paths and every
+// other script text.
 std::string ExpandPath(const std::string& text, const EngineValues& values,
                        const std::vector<EngineVariable>& variables, const LiveInstallValues& live);
 

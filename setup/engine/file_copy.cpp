@@ -2,6 +2,7 @@
 // self-registration and the expansion of path variables inside text files.
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/process_launch.h"
 #include "setup/dialogs/error_setup.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/qx_engine.h"
@@ -79,18 +80,11 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
 }
 
 void CQXEngine::RegisterServer(const std::string& path) {
-    std::string command = "regsvr32.exe /s \"" + path + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process = {};
-    // Not waited for: the library registers itself while the run goes on.
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS | CREATE_DEFAULT_ERROR_MODE,
-                        nullptr, nullptr, &startup, &process))
-        return;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // The system folder's regsvr32 by its full path: by its bare name the one
+    // beside setup.exe or in the current folder would run with setup's
+    // rights. Not waited for: the library registers itself while the run
+    // goes on.
+    StartProgram(SystemProgram("regsvr32.exe"), "/s \"" + path + "\"", SW_SHOWNORMAL);
 }
 
 void CQXEngine::RegisterFont(const std::string& path) {
@@ -123,7 +117,9 @@ std::string CQXEngine::ExpandFileContent(const std::string& path) {
                           got != text.size()))
         return path;
     in.reset();
-    const std::string expanded = ExpandPath(text);
+    // The content is no path: it may grow up to the file bound, not the path's.
+    const std::string expanded =
+        qx::ExpandText(text, m_Values, m_Variables, LiveValues(), static_cast<std::size_t>(kMaxExpandedText));
     // The expanded copy goes to the work folder, which is always writable and
     // removed after the run; for a payload in the work folder that is the
     // source's own folder. A disk-image medium may be read-only.

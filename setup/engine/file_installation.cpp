@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "setup/base/file_system.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/text_replace.h"
 #include "setup/controller/globals.h"
@@ -84,13 +85,20 @@ int CQXEngine::LoadFileData() {
     std::vector<std::string> made;
     CreateFolderPath(Value(kValueInstallDir), &made);
     WriteLog("TOTALFILE", std::to_string(m_FileCount));
-    WriteLog("DIR", Value(kValueInstallDir));
+    // A folder is logged only once it is there: a path that could not be
+    // made (a name no folder can have, a drive that is not there) gives the
+    // removal nothing to look for.
+    if (FolderExists(Value(kValueInstallDir))) WriteLog("DIR", Value(kValueInstallDir));
     std::vector<std::string> logged{Value(kValueInstallDir)};
     for (const std::string& folder : m_Directories.Paths()) {
         std::string expanded = folder;
         ReplaceAll(expanded, "Destination Computer\\", "");
         expanded = ExpandPath(expanded);
         CreateFolderPath(expanded, &made);
+        if (!FolderExists(expanded)) {
+            Trace("folder not made, not logged: " + expanded);
+            continue;
+        }
         WriteLog("DIR", expanded);
         logged.push_back(expanded);
     }

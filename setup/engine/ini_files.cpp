@@ -3,6 +3,7 @@
 // it is new or lies in the product's folder; one that was there before
 // elsewhere stays at uninstallation (it may be shared).
 #include "setup/base/file_system.h"
+#include "setup/base/log_line.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
@@ -60,6 +61,11 @@ void CQXEngine::WriteIniFiles() {
             continue;
         }
         const std::string& path = m_IniFiles.Records()[static_cast<std::size_t>(target.file)].path;
+        // A line break in a value would write lines of its own into the file.
+        if (HoldsControlCharacter(target.section) || HoldsControlCharacter(target.key) || HoldsControlCharacter(value)) {
+            Trace("INIDATA " + std::to_string(i) + " left out: a text holds a control character");
+            continue;
+        }
         if (!WritePrivateProfileStringA(target.section.c_str(), target.key.c_str(), value.c_str(), path.c_str())) {
             Trace("INI entry not written: " + path);
             continue;

@@ -1,6 +1,8 @@
 #include "setup/engine/registro.h"
 
+#include "setup/base/log_line.h"
 #include "setup/base/unique_handle.h"
+#include "setup/dialogs/trace.h"
 
 namespace qx {
 
@@ -14,6 +16,12 @@ unique_hkey OpenKey(HKEY root, const std::string& key, REGSAM access) {
 
 bool SetValue(HKEY root, const std::string& key, const std::string& name, DWORD type, const void* data,
               std::size_t size) {
+    // A key or value name with a line break or another control character
+    // comes from a value nobody wrote for the registry (a variable's source).
+    if (HoldsControlCharacter(key) || HoldsControlCharacter(name)) {
+        Trace("registry value not written, its name holds a control character: " + name);
+        return false;
+    }
     unique_hkey k = OpenKey(root, key, KEY_SET_VALUE);
     if (!k) return false;
     return RegSetValueExA(k.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
@@ -78,6 +86,10 @@ std::string CRegistro::ReadUserString(const std::string& key, const std::string&
 bool CRegistro::WriteString(HKEY root, const std::string& key, const std::string& name, const std::string& data,
                             DWORD type) const {
     const std::string text = data.c_str();
+    if (HoldsControlCharacter(text)) {
+        Trace("registry value not written, it holds a control character: " + name);
+        return false;
+    }
     return SetValue(root, key, name, type, text.c_str(), text.size() + 1);
 }
 
@@ -108,7 +120,7 @@ bool CRegistro::WriteBytes(HKEY root, const std::string& key, const std::string&
 }
 
 bool CRegistro::CreateKey(HKEY root, const std::string& key) const {
-    if (!root) return false;
+    if (!root || HoldsControlCharacter(key)) return false;
     if (OpenKey(root, key, KEY_ALL_ACCESS)) return true;
     HKEY raw = nullptr;
     if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw,

@@ -2,6 +2,7 @@
 // service is logged as NTSERVICE once it is created; an automatic one is
 // then started. A failed creation or start asks the user what to do.
 #include "setup/base/file_system.h"
+#include "setup/base/log_line.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/unique_handle.h"
@@ -80,6 +81,10 @@ int CQXEngine::InstallServices() {
         const std::uint32_t start = ServiceStartFromName(s.start);
         const std::uint32_t errorControl = ServiceErrorControlFromName(s.errorControl);
         const std::string program = ServiceCommandLine(ExpandPath(s.program), qx::FileExists);
+        if (HoldsControlCharacter(s.name) || HoldsControlCharacter(s.displayName) || HoldsControlCharacter(program)) {
+            Trace("NTSERVICE " + std::to_string(i) + " left out: a text holds a control character");
+            continue;
+        }
 
         unique_service service;
         for (;;) {

@@ -2,9 +2,11 @@
 // folders; .url to web addresses), each logged as SHORTCUT once saved, and
 // the product's Start-menu folder opened when the script asks for it.
 #include "setup/base/file_system.h"
+#include "setup/base/log_line.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
+#include "setup/controller/process_launch.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/path_parts.h"
 #include "setup/engine/qx_engine.h"
@@ -47,17 +49,23 @@ void CQXEngine::CreateShortcuts() {
         Trace("default folder not opened: " + path);
         return;
     }
-    SHELLEXECUTEINFOA run = {};
-    run.cbSize = sizeof run;
-    run.fMask = SEE_MASK_FLAG_NO_UI;
-    run.lpFile = path.c_str();
-    run.nShow = SW_SHOWNOACTIVATE;
-    ShellExecuteExA(&run);
+    // The Windows folder's explorer.exe by its full path: the shell starts it
+    // by its bare name for a folder, which finds one beside setup.exe first.
+    StartProgram(WindowsProgram("explorer.exe"), "\"" + path + "\"", SW_SHOWNOACTIVATE);
 }
 
 void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
     const std::string item = ShortcutItemPath(t.item);
     const std::string name = ExpandPath(t.name);
+    // A shortcut's target and arguments become a command line, an Internet
+    // shortcut's address a line of its file: none may hold a line break or
+    // another control character.
+    for (const std::string* text : {&t.target, &t.arguments, &t.workingFolder, &t.description, &t.iconFile}) {
+        if (HoldsControlCharacter(ExpandPath(*text))) {
+            Trace("shortcut left out, a text holds a control character: " + name);
+            return;
+        }
+    }
     if (!IsPlainFileName(name)) {
         Trace("shortcut left out, its name is no file name: " + name);
         return;

@@ -1,6 +1,7 @@
 // What a click, Enter, Escape or the close box does on a page: the control's
 // own click action, the behaviours bound to id names, or a report to the
 // controller, which moves the wizard on.
+#include "setup/controller/process_launch.h"
 #include "setup/dialogs/cancel_setup.h"
 #include "setup/pages/click_action.h"
 #include "setup/pages/layout_limits.h"
@@ -112,8 +113,9 @@ bool CImageWindow::RunIdNameBehaviour(const ControlRecord& record) {
 }
 
 void CImageWindow::RunApp(const std::string& argument) {
-    // A program that cannot be started gives no message.
-    ShellExecuteA(nullptr, nullptr, host_.ExpandTokens(argument).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // A program that cannot be started gives no message; only a full path or
+    // a web address is opened.
+    ShellOpen(host_.ExpandTokens(argument), std::string(), SW_SHOWNORMAL);
 }
 
 void CImageWindow::RunCancelPath() {

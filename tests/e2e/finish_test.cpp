@@ -57,8 +57,11 @@ TEST(Finish, StartsTheProductInItsFolderOpensTheReadMeAndAsksToRestart) {
     ASSERT_TRUE(Press(*page, "Finish"));
     HWND question = WaitForCancelQuestion(run.Process().Id(), milliseconds(20000));
     ASSERT_NE(question, nullptr) << "the restart question after a completed run";
-    ASSERT_TRUE(ui::WaitUntil([&] { return FileExists(package + "app\\product.exe.launch"); }, milliseconds(10000)));
-    ASSERT_TRUE(ui::WaitUntil([&] { return FileExists(package + "docs\\readme.exe.launch"); }, milliseconds(10000)));
+    // The recorder makes its file before it writes its line: wait for the line.
+    ASSERT_TRUE(ui::WaitUntil([&] { return !Lines(ReadFileBytes(package + "app\\product.exe.launch")).empty(); },
+                              milliseconds(10000)));
+    ASSERT_TRUE(ui::WaitUntil([&] { return !Lines(ReadFileBytes(package + "docs\\readme.exe.launch")).empty(); },
+                              milliseconds(10000)));
     const auto product = Lines(ReadFileBytes(package + "app\\product.exe.launch"));
     ASSERT_EQ(product.size(), 1u);
     EXPECT_NE(product[0].find("--from-finish \"two words\""), std::string::npos) << product[0];

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(e.sourceLine.size() <= cap && e.fileName.size() <= cap && e.folder.size() <= cap &&
               e.feature.size() <= cap);
         const std::string destination = ExpandPath(DestinationText(e), values, variables, live);
-        Check(destination.size() <= static_cast<std::size_t>(kMaxExpandedText));
+        Check(destination.size() <= static_cast<std::size_t>(kMaxExpandedPath));
         EntryFacts facts;
         facts.destination = destination;
         facts.osName = "VIS";

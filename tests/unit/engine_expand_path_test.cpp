@@ -162,20 +162,58 @@ INSTANTIATE_TEST_SUITE_P(
                    "E:\\Mine\\\\x"}),
     [](const ::testing::TestParamInfo<RerootCase>& info) { return std::string(info.param.name); });
 
-TEST(EngineExpandPathBounds, AHostileVariableChainStopsGrowingAtTheLimit) {
+TEST(EngineExpandPathBounds, AHostileVariableChainStopsAtTheFirstStepPastThePathLimit) {
     // Each variable's value repeats the next one's marker 64 times: fifty
-    // steps would need 64^50 characters. Every step that would pass the
-    // limit is skipped instead.
+    // steps would need 64^50 characters. Two steps fit in a path (4096
+    // markers of four characters); the third would pass the longest path,
+    // so it is not made and the expansion ends there.
     std::vector<EngineVariable> chain;
     for (int k = 0; k < kMaxVariables; ++k) {
         std::string value;
         for (int r = 0; r < 64; ++r) value += "%V" + std::to_string(k + 1) + "%";
         chain.push_back({"%V" + std::to_string(k) + "%", "", value});
     }
-    const std::string out = ExpandPath("<x>%V0%", SampleValues(), chain, SameFolders());
-    EXPECT_LE(out.size(), static_cast<std::size_t>(kMaxExpandedText));
-    EXPECT_GT(out.size(), 1000000u) << "the steps within the limit were still made";
-    EXPECT_EQ(out.compare(0, 3, "<x>"), 0);
+    std::string expected = "<x>";
+    for (int r = 0; r < 64 * 64; ++r) expected += "%V2%";
+    EXPECT_EQ(ExpandPath("<x>%V0%", SampleValues(), chain, SameFolders()), expected);
+}
+
+// A step whose result would pass the longest path the system accepts is not
+// made, and nothing after it is: its marker and every later one stay.
+struct BoundCase {
+    const char* name;
+    std::size_t valueSize;  // characters of %BIG%'s value
+    bool expanded;          // whether %BIG% and the later %SMALL% are replaced
+};
+
+class EngineExpandPathLimit : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(EngineExpandPathLimit, StopsAtTheLongestPath) {
+    const std::string text = "<x>%BIG%%SMALL%";
+    const std::vector<EngineVariable> variables = {{"%BIG%", "", std::string(GetParam().valueSize, 'a')},
+                                                   {"%SMALL%", "", "s"}};
+    const std::string out = ExpandPath(text, SampleValues(), variables, SameFolders());
+    if (GetParam().expanded)
+        EXPECT_EQ(out, "<x>" + std::string(GetParam().valueSize, 'a') + "s");
+    else
+        EXPECT_EQ(out, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EngineExpandPathLimit,
+    ::testing::Values(
+        // "<x>" and "%SMALL%" stay beside the value until the last step.
+        BoundCase{"FillsThePathExactly", 32767 - 3 - 7, true},
+        BoundCase{"OneCharacterTooMany", 32767 - 3 - 7 + 1, false},
+        BoundCase{"FarBeyond", 1000000, false}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+TEST(EngineExpandPathBounds, AFileContentMayGrowBeyondAPath) {
+    // Text files whose content is expanded are no paths: their bound is the file's.
+    const std::string value(100000, 'a');
+    const std::string out = ExpandText("<x>%BIG%", SampleValues(), {{"%BIG%", "", value}}, SameFolders(),
+                                       static_cast<std::size_t>(kMaxExpandedText));
+    EXPECT_EQ(out, "<x>" + value);
 }
 
 TEST(EngineExpandPathBounds, AHugeRerootStaysWithinTheLimit) {

@@ -60,7 +60,7 @@ TEST(MergeModuleRules, ThePackageBesideSetupWins) {
     for (const Case& c : cases)
         EXPECT_EQ(MergeModulePackage("D:\\pkg\\", [&](const std::string& p) { return c.present.count(p) > 0; }),
                   c.chosen);
-    EXPECT_EQ(MergeModuleCommand("D:\\pkg\\mergemod.msi"), "<SystemFolder>\\msiexec.exe /i \"D:\\pkg\\mergemod.msi\" /q");
+    EXPECT_EQ(MergeModuleParameters("D:\\pkg\\mergemod.msi"), "/i \"D:\\pkg\\mergemod.msi\" /q");
 }
 
 }  // namespace

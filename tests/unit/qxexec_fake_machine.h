@@ -16,9 +16,14 @@ class FakeMachine : public qx::UndoMachine {
 public:
     // Setting up.
     void AddFolder(const std::string& path) { folders_[F(path)] = path; }
+    // The folders above the file, up to the drive's root. Each step must
+    // shorten the path, so a fault in the path helpers under test fails the
+    // test instead of looping here for ever.
     void AddFile(const std::string& path) {
         files_[F(path)] = path;
-        for (std::string p = qx::ParentOf(path); qx::PathDepth(p) > 0; p = qx::ParentOf(p)) AddFolder(p);
+        for (std::string p = path, parent = qx::ParentOf(p);
+             parent.size() < p.size() && qx::PathDepth(parent) > 0; p = parent, parent = qx::ParentOf(p))
+            AddFolder(parent);
     }
     void SetInUse(const std::string& path) { inUse_.insert(F(path)); }
     void SetDenied(const std::string& path) { denied_.insert(F(path)); }

@@ -206,6 +206,43 @@ TEST(QxexecPlan, FoldersAndKeysOfWindowsAreSkippedNotListed) {
     EXPECT_TRUE(plan.productFolders.empty());
 }
 
+// The root of a drive is never a folder to remove, also on a drive that
+// holds no protected folder (every protected folder here is on C:, so C:\
+// is also above one of them).
+TEST(QxexecPlan, TheRootOfADriveWithoutProtectedFoldersIsSkipped) {
+    for (const char* root : {"D:\\", "d:\\\\"}) {
+        SCOPED_TRACE(root);
+        const qx::UndoPlan plan = Plan(std::string("TOTALFILE=1\r\nDIR=D:\\App\\\r\nDIR=") + root + "\r\nFILE=" + root +
+                                       "\r\n");
+        EXPECT_EQ(plan.drives, (std::vector<std::string>{"C:", "D:"}));
+        EXPECT_TRUE(plan.refused.empty());
+        EXPECT_EQ(plan.skipped, (std::vector<int>{3, 4}));
+        ExpectSteps(plan, {{StepKind::Folder, 2, "D:\\App"},
+                           {StepKind::UninstallEntry, 0, nullptr},
+                           {StepKind::InstallerFolder, 0, nullptr}});
+    }
+    for (const char* root : {"D:\\", "E:", "z:\\"})
+        EXPECT_TRUE(qx::IsProtectedFolder(root, Places().protectedFolders)) << root;
+    EXPECT_TRUE(qx::IsProtectedFolder("D:\\", {})) << "with no protected folder at all";
+    EXPECT_FALSE(qx::IsProtectedFolder("D:\\App", Places().protectedFolders));
+}
+
+// Shell links and Internet shortcuts are both shortcuts; the extension is
+// compared without regard to case.
+TEST(QxexecPlan, LinksAndInternetShortcutsAreShortcuts) {
+    const qx::UndoPlan plan =
+        Plan("TOTALFILE=1\r\nDIR=C:\\App\\\r\nSHORTCUT=C:\\App\\App.lnk\r\nSHORTCUT=C:\\App\\Site.url\r\n"
+             "SHORTCUT=C:\\App\\Help.LNK\r\nSHORTCUT=C:\\App\\Web.Url\r\n");
+    EXPECT_TRUE(plan.refused.empty());
+    ExpectSteps(plan, {{StepKind::Shortcut, 6, "C:\\App\\Web.Url"},
+                       {StepKind::Shortcut, 5, "C:\\App\\Help.LNK"},
+                       {StepKind::Shortcut, 4, "C:\\App\\Site.url"},
+                       {StepKind::Shortcut, 3, "C:\\App\\App.lnk"},
+                       {StepKind::Folder, 2, "C:\\App"},
+                       {StepKind::UninstallEntry, 0, nullptr},
+                       {StepKind::InstallerFolder, 0, nullptr}});
+}
+
 TEST(QxexecPlan, TheInstallationsDrivesAreItsFolderAndWindows) {
     qx::PlanPlaces places = Places();
     const std::string lines = "FILE=C:\\windows\\Fonts\\a.ttf\r\nFILE=D:\\App\\a\r\nFILE=E:\\App\\a\r\n";

@@ -2,10 +2,69 @@
 // and in which order.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "qxexec/undo_runner.h"
 #include "qxexec_fake_machine.h"
 
 namespace {
+
+// Every runner test ends within this bound or fails the whole run: a fault
+// that loops (in the runner, the plan or the machine in memory) shows as a
+// named failure at once instead of a test run that never ends.
+constexpr std::chrono::seconds kRunnerTestBound{30};
+
+class RunnerTestBound : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& info) override {
+        if (std::string(info.test_suite_name()) != "QxexecRunner") return;
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.name = std::string(info.test_suite_name()) + "." + info.name();
+        const unsigned long long mine = ++state.generation;
+        std::thread([&state, mine] {
+            std::unique_lock<std::mutex> wait(state.mutex);
+            if (!state.ended.wait_for(wait, kRunnerTestBound, [&] { return state.generation != mine; })) {
+                std::fprintf(stderr, "%s did not end within %lld s\n", state.name.c_str(),
+                             static_cast<long long>(kRunnerTestBound.count()));
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }).detach();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        ++state.generation;
+        state.ended.notify_all();
+    }
+
+private:
+    // Never destroyed: a watching thread may still be waking up when the
+    // program ends.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable ended;
+        unsigned long long generation = 0;
+        std::string name;
+    };
+    static State& Shared() {
+        static State* const state = new State;
+        return *state;
+    }
+};
+
+// Registered before the tests run; the listener list owns it from then on.
+const bool kBoundRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RunnerTestBound);
+    return true;
+}();
 
 using qx::Outcome;
 using qx::Reason;
@@ -146,6 +205,31 @@ TEST(QxexecRunner, AWholeInstallationGoesAndNothingElse) {
     EXPECT_GE(m.Find("environment changed"), 0);
     EXPECT_GE(m.Find("associations changed"), 0);
     EXPECT_GE(m.Find("write Environment\\Path=C:\\Bin"), 0);
+}
+
+// The root of a drive is never removed, also on a drive without protected
+// folders: the runner checks each folder step again, whatever the plan holds.
+TEST(QxexecRunner, TheRootOfADriveStaysEvenWhenThePlanNamesIt) {
+    qxtest::FakeMachine m;
+    m.AddFolder("D:\\");
+    m.AddFolder("D:\\App");
+    qx::UndoPlan plan;
+    plan.installFolder = "D:\\App";
+    plan.drives = {"C:", "D:"};
+    for (const char* folder : {"D:\\App", "D:\\"}) {
+        qx::UndoStep s;
+        s.kind = qx::StepKind::Folder;
+        s.line = 2;
+        s.target = folder;
+        plan.steps.push_back(s);
+    }
+    const qx::UndoOutcome outcome = qx::RunUndo(plan, Places(), m);
+    EXPECT_FALSE(m.HasFolder("D:\\App"));
+    EXPECT_TRUE(m.HasFolder("D:\\"));
+    EXPECT_LT(m.Find("rmdir D:\\"), 0);
+    const auto* root = Result(outcome, "D:\\");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->outcome, Outcome::Skipped);
 }
 
 TEST(QxexecRunner, AFolderWithAFileTheRunDidNotCreateStays) {

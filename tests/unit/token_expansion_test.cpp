@@ -95,6 +95,12 @@ TEST(ExpansionBound, ALongTextIsCutAndAShortOneKept) {
     EXPECT_EQ(ExpandTokens("<x>%V0%", SampleValues(), ChainedVariables(2)).size(), 3u + 33 * 33 * 3);
 }
 
+TEST(ExpansionBound, TheCapIsTheLongestPath) {
+    // A value of 40000 characters is cut where the longest path ends.
+    const ScriptVariables vars = {{"%BIG%", std::string(40000, 'a')}};
+    EXPECT_EQ(ExpandTokens("<x>%BIG%", SampleValues(), vars), "<x>" + std::string(32767 - 3, 'a'));
+}
+
 TEST(ExpansionBound, AMegabyteValueNamingALaterVariableStaysBounded) {
     // A web value may be 1 MB; one that names a later variable everywhere.
     std::string big;

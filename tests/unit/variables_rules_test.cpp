@@ -119,5 +119,39 @@ TEST(WebBodies, AreCutToTheAnnouncedLength) {
     EXPECT_EQ(CutToContentLength("zero", 0), "");
 }
 
+struct WebValueCase {
+    const char* name;
+    std::string body;
+    long long length;
+    std::string expected;
+};
+
+class WebValues : public ::testing::TestWithParam<WebValueCase> {};
+
+TEST_P(WebValues, AreTheFirstLineBounded) {
+    EXPECT_EQ(WebVariableValue(GetParam().body, GetParam().length), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WebValues,
+    ::testing::Values(
+        WebValueCase{"Plain", "2.4.1", -1, "2.4.1"},
+        WebValueCase{"CutToTheLength", "1.0.7-extra", 5, "1.0.7"},
+        // A reply holding CR LF once put a FILE line into the uninstall log.
+        WebValueCase{"CrLf", "Mine\r\nFILE=C:\\victim.txt\r\n", -1, "Mine"},
+        WebValueCase{"LoneLf", "Mine\nFILE=C:\\victim.txt", -1, "Mine"},
+        WebValueCase{"LoneCr", "Mine\rFILE=C:\\victim.txt", -1, "Mine"},
+        WebValueCase{"TrailingNewline", "2.4.1\n", -1, "2.4.1"},
+        WebValueCase{"Tab", "a\tb", -1, "a"},
+        WebValueCase{"Nul", std::string("a\0b", 3), -1, "a"},
+        WebValueCase{"Delete", "a\x7f" "b", -1, "a"},
+        WebValueCase{"LineBreakFirst", "\r\n2.4.1", -1, ""},
+        // The length cut comes first: a break beyond it does not matter.
+        WebValueCase{"BreakBeyondTheLength", "abc\r\nFILE=x", 3, "abc"},
+        WebValueCase{"HighBytesAreText", "Z\xe1vod", -1, "Z\xe1vod"},
+        WebValueCase{"BoundedToAPath", std::string(100000, 'v'), -1, std::string(32767, 'v')},
+        WebValueCase{"ExactlyAPath", std::string(32767, 'v') + "\r\nFILE=x", -1, std::string(32767, 'v')}),
+    [](const ::testing::TestParamInfo<WebValueCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qx

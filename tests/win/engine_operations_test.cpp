@@ -187,6 +187,20 @@ TEST(EngineFileList, LogsTheParentFoldersItMadeAfterTheListsFolders) {
                      "DIR=" + product + "data\\"}));
 }
 
+// A folder that could not be made is not logged: the removal would look for
+// a folder the run never made.
+TEST(EngineFileList, AFolderThatCannotBeMadeIsNotLogged) {
+    EngineBench bench;
+    bench.WriteFileList(
+        "C:\\b\\a.exe\r\nDestination Computer\\<InstallDir>good\\*0*0*0|\r\n"
+        "C:\\b\\b.exe\r\nDestination Computer\\<InstallDir>bad?name\\*0*0*0|\r\n"
+        "C:\\b\\c.exe\r\nDestination Computer\\Q:\\NoSuchDrive\\*0*0*0|\r\n");
+    ASSERT_EQ(bench.engine.LoadFileData(), 1);
+    ASSERT_FALSE(IsFolder(bench.install + "bad?name"));
+    ASSERT_FALSE(IsFolder("Q:\\NoSuchDrive"));
+    EXPECT_EQ(bench.LogLines(), (Lines{"TOTALFILE=3", "DIR=" + bench.install, "DIR=" + bench.install + "good"}));
+}
+
 TEST(EngineFileList, AListBeyondTheFolderTableInstallsNothing) {
     EngineBench bench;
     std::string list;

@@ -154,6 +154,27 @@ TEST(EngineServices, CreatedWithTheirSettingsAnAutomaticOneRunning) {
     EXPECT_EQ(bench.LogLines(), (Lines{"NTSERVICE=" + automatic, "NTSERVICE=" + demand, "NTSERVICE=" + off}));
 }
 
+// A service's program becomes its command line: one with a line break or
+// another control character (from a variable's outside source) is not
+// installed; the clean one beside it is.
+TEST(EngineServices, AProgramHoldingAControlCharacterIsNotInstalled) {
+    EngineBench bench;
+    const std::string clean = "QxSvcClean" + kPid, dirty = "QxSvcDirty" + kPid;
+    ServiceCleanup cleanup{{clean, dirty}};
+    cleanup.Remove();
+    ASSERT_TRUE(bench.engine.AddVariable("<Switch>", "", "\r\n-evil"));
+    const std::string program = TestServiceProgram();
+    WriteScript(bench, "[NTSERVICE]\r\nTOTAL=2\r\n" +
+                           ServiceRow(0, dirty, "Qx Dirty", "SERVICE_DEMAND_START", program + " <Switch>") +
+                           ServiceRow(1, clean, "Qx Clean", "SERVICE_DEMAND_START", program));
+    auto result = InstallOnWorker(bench);
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "no question is asked";
+    EXPECT_EQ(result.get(), 1);
+    EXPECT_FALSE(QueryService(dirty).exists);
+    EXPECT_TRUE(QueryService(clean).exists);
+    EXPECT_EQ(bench.LogLines(), (Lines{"NTSERVICE=" + clean}));
+}
+
 TEST(EngineServices, AnExistingServiceAsksRetryAsksAgainIgnoreLeavesNoLine) {
     EngineBench bench;
     const std::string name = "QxSvcExisting" + kPid, next = "QxSvcNext" + kPid;

@@ -119,13 +119,36 @@ TEST(EngineShortcuts, ALinkThatCannotBeSavedIsNotLogged) {
     RemoveTree(f.root);
 }
 
-struct TitleSearch {
+// A value from outside the package with a line break or another control
+// character would become part of a shortcut's command line or a line of an
+// Internet shortcut's file: such a shortcut is not made.
+TEST(EngineShortcuts, AShortcutWhoseTextsHoldAControlCharacterIsNotMade) {
+    EngineBench bench;
+    const ShellFolderBench f = UseTestShellFolders(bench);
+    WriteBytes(bench.install + "trombela.exe", "program");
+    EXPECT_TRUE(bench.engine.AddVariable("<Lines>", "", "x\r\nIconFile=\\\\server\\share\\icon.ico"));
+    EXPECT_TRUE(bench.engine.AddVariable("<Tab>", "", "/a\t/b"));
+    WriteScript(bench, "[FOLDERQX]\r\nTOTAL=3\r\n" +
+                           Entry(0, "Desktop\\Clean", "Clean", "<InstallDir>trombela.exe", "G0=/profile\r\n") +
+                           Entry(1, "Desktop\\Web", "Web", "http://www.morvaine.example/<Lines>") +
+                           Entry(2, "Desktop\\Arguments", "Arguments", "<InstallDir>trombela.exe", "G2=<Tab>\r\n"));
+    OnWorker([&] { bench.engine.CreateShortcuts(); });
+    EXPECT_TRUE(ReadShellLink(f.desktop + "\\Clean.lnk").loaded);
+    EXPECT_FALSE(IsFile(f.desktop + "\\Web.url"));
+    EXPECT_FALSE(IsFile(f.desktop + "\\Arguments.lnk"));
+    EXPECT_EQ(bench.LogLines(), (Lines{"SHORTCUT=" + f.desktop + "\\Clean.lnk"}));
+    RemoveTree(f.root);
+}
+
+struct ShellWindowSearch {
     std::string name;
     HWND found = nullptr;
 };
 
-BOOL CALLBACK FindTitle(HWND w, LPARAM p) {
-    auto* s = reinterpret_cast<TitleSearch*>(p);
+// A window procedure of the system's calling convention: a lambda is none on
+// the 32-bit build.
+BOOL CALLBACK MatchShellWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<ShellWindowSearch*>(p);
     char title[512] = "";
     GetWindowTextA(w, title, sizeof title);
     if (IsWindowVisible(w) && std::string(title).find(s->name) != std::string::npos) {
@@ -137,8 +160,8 @@ BOOL CALLBACK FindTitle(HWND w, LPARAM p) {
 
 // Top-level windows of any process whose title names the folder.
 std::optional<HWND> ShellWindowFor(const std::string& folderName) {
-    TitleSearch search{folderName};
-    EnumWindows(FindTitle, reinterpret_cast<LPARAM>(&search));
+    ShellWindowSearch search{folderName};
+    EnumWindows(MatchShellWindow, reinterpret_cast<LPARAM>(&search));
     if (!search.found) return std::nullopt;
     return search.found;
 }

@@ -1,7 +1,10 @@
 // The web source of script variables against a server on 127.0.0.1:80 run by
-// the test itself: the request that goes out, the content-length cut, and the
-// bounded, responsive wait when the server is slow or silent.
+// the test itself: the request that goes out, the content-length cut, the
+// first line only, and the bounded, responsive wait when the server is slow
+// or silent.
 #include "tests/win/support/mc_http_server.h"
+
+#include "support/engine_bench.h"
 
 #include "setup/controller/web_variable.h"
 
@@ -68,8 +71,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"open", Response(Long(5000), -1), Long(5000)},
                       BodyCase{"chunks", Response(Long(3000)), Long(3000)},
                       BodyCase{"empty", Response(""), ""},
+                      // Only the first line: a line break of the server's
+                      // choosing never reaches a path, log, INI file or command line.
+                      BodyCase{"firstLine", Response("2.4.1\r\nFILE=C:\\windows\\win.ini\r\n"), "2.4.1"},
+                      BodyCase{"lineFeed", Response("2.4.1\nsecond"), "2.4.1"},
                       BodyCase{"nothing", std::string(), ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reply holding CR LF once put a FILE line of the server's choice into the
+// uninstall log through a folder named by the variable, and the removal
+// deleted that file. The value is the first line, and the log refuses a
+// value that would break its line.
+TEST(WebVariable, AReplyHoldingALineBreakAddsNoLineToTheUninstallLog) {
+    enginetest::EngineBench bench;
+    const std::string victim = bench.work + "victim.txt";
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Start([victim](const std::string&) { return Response("Mine\r\nFILE=" + victim + "\r\n"); }));
+    const std::string value = FetchWebText("http://127.0.0.1/folder", ShortLimits());
+    EXPECT_EQ(value, "Mine");
+
+    bench.engine.AddVariable("%WEB%", "", value);
+    bench.WriteFileList("C:\\b\\a.exe\r\nDestination Computer\\<InstallDir>%WEB%\\*0*0*0|\r\n");
+    ASSERT_EQ(bench.engine.LoadFileData(), 1);
+    // The engine's own log writer: a value with a line break is not written.
+    bench.engine.WriteLog("FILE", "x\r\nFILE=" + victim);
+    bench.engine.WriteLog("DIR", bench.install + "a\nFILE=" + victim);
+    EXPECT_EQ(bench.LogLines(),
+              (std::vector<std::string>{"TOTALFILE=1", "DIR=" + bench.install, "DIR=" + bench.install + "Mine"}));
+    EXPECT_TRUE(enginetest::IsFolder(bench.install + "Mine"));
+}
 
 TEST(WebVariable, GivesNothingWhereNoServerListens) {
     // Port 80 on this address has no listener while no server runs.
