@@ -3,7 +3,7 @@
 // which the system would otherwise refuse to delete.
 #include "setup/controller/work_folder.h"
 
-#include "support/trombela_driver.h"
+#include "support/unix_command.h"
 
 #include <aclapi.h>
 #include <gtest/gtest.h>
@@ -107,20 +107,18 @@ std::string TempPath() {
     return temp;
 }
 
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
 // A Unix symbolic link in the temporary folder, as another user of the
 // machine would plant it; Wine shows it as a linked folder.
 bool PlantLink(const std::string& name, const std::string& target) {
-    const std::string link = trombela_test::UnixPath(std::wstring(TempPath().begin(), TempPath().end()) +
-                                                     std::wstring(name.begin(), name.end()));
-    const std::string to = target.empty() ? "/nonexistent/qx-dangling"
-                                          : trombela_test::UnixPath(std::wstring(target.begin(), target.end()));
-    return trombela_test::RunUnix("ln -sfn '" + to + "' '" + link + "'") == 0;
+    const std::string link = testing::UnixPathOf(Wide(TempPath() + name));
+    const std::string to = target.empty() ? "/nonexistent/qx-dangling" : testing::UnixPathOf(Wide(target));
+    return !link.empty() && testing::RunUnixCommand("ln -sfn '" + to + "' '" + link + "'") == 0;
 }
 
 void RemoveLink(const std::string& name) {
-    const std::string link = trombela_test::UnixPath(std::wstring(TempPath().begin(), TempPath().end()) +
-                                                     std::wstring(name.begin(), name.end()));
-    trombela_test::RunUnix("rm -f '" + link + "'");
+    testing::RunUnixCommand("rm -f '" + testing::UnixPathOf(Wide(TempPath() + name)) + "'");
 }
 
 std::string Name(const char* what) { return "qxwf" + std::to_string(GetCurrentProcessId()) + what; }
