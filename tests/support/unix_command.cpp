@@ -68,8 +68,13 @@ int RunUnixCommand(const std::string& command, std::string* output, unsigned lon
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
+    // For a Unix program Wine gives no process handle and leaves a stale
+    // value in the thread handle: closing that would close whatever handle
+    // of this process has the number then (a program the test started).
+    if (pi.hProcess) {
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
     int code = -1;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
