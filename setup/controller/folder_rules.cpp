@@ -28,6 +28,13 @@ std::string WorkFolderName(int hour, int minute, int second) {
     return buf;
 }
 
+std::string WorkFolderCandidate(const std::string& name, int attempt, unsigned long random) {
+    if (attempt <= 0) return name;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "_%08lx", random & 0xFFFFFFFFul);
+    return name + buf;
+}
+
 std::string FileNamePart(const std::string& path) {
     std::size_t slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -11,6 +11,10 @@ std::string CurrentDriveOf(const std::string& packageFolder);
 std::string ThemeFileDestination(const std::string& themeFolder, const std::string& fileName);
 // "qx" followed by hours, minutes and seconds, two digits each.
 std::string WorkFolderName(int hour, int minute, int second);
+// The name the work folder is tried under at the given attempt: the plain
+// name first, then the name with "_" and eight hexadecimal digits of the
+// given random number, which nobody can plant in advance.
+std::string WorkFolderCandidate(const std::string& name, int attempt, unsigned long random);
 // The file-name part of a path: the text after its last backslash.
 std::string FileNamePart(const std::string& path);
 // "<ResourceDir>" resolution: into the work folder when resources ship in the

@@ -5,6 +5,7 @@
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
 #include "setup/controller/system_folders.h"
+#include "setup/controller/work_folder.h"
 #include "setup/dialogs/trace.h"
 #include "setup/payload/file_crypt_error.h"
 #include "setup/payload/package_key.h"
@@ -50,14 +51,21 @@ void CMainFrame::ResolveBasicFolders() {
 }
 
 bool CMainFrame::DecryptScripts() {
-    std::string work = g_TempPath + g_WorkFolderName;
-    if (!CreateDirectoryA(work.c_str(), nullptr)) {
-        const DWORD error = GetLastError();
+    std::string created;
+    unsigned long error = 0;
+    if (!CreateWorkFolder(g_TempPath, g_WorkFolderName, &created, &error)) {
         // An unusable temporary folder is no damaged package: say which
-        // folder failed and why, and end before anything is written.
-        if (!FolderExists(work)) StopForWorkFolder(work, error);
+        // folder failed and why, and end before anything is written. The
+        // name is cleared first, so no way out removes a folder of that
+        // name that is not ours.
+        const std::string work = g_TempPath + g_WorkFolderName;
+        g_WorkFolderName.clear();
+        m_Folders.workFolderName.clear();
+        StopForWorkFolder(work, error);
     }
-    g_WorkFolder = work + "\\";
+    g_WorkFolderName = created;
+    m_Folders.workFolderName = created;
+    g_WorkFolder = g_TempPath + created + "\\";
 
     if (!m_Cipher) m_Cipher.reset(new CRijndaelFILE());
     package_key::SetPackageKey(*m_Cipher);
@@ -78,6 +86,12 @@ bool CMainFrame::DecryptScripts() {
 // could work: say which file it is and end before any page is shown.
 void CMainFrame::DecryptPackageScript(const std::string& source) {
     std::string target = source == g_PackageFolder + "setup.nsx" ? g_ScriptPath : g_DataScriptPath;
+    // The plain script is written into a file made new here: one that
+    // already exists in the work folder was not made by this run.
+    unique_file_handle fresh(
+        CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!fresh) StopForWorkFolder(g_WorkFolder, GetLastError());
+    fresh.reset();
     try {
         m_Cipher->DecryptToFile(source.c_str(), target.c_str());
     } catch (const FileCryptError& e) {

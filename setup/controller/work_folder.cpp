@@ -1,8 +1,12 @@
 #include "setup/controller/work_folder.h"
 
+#include "setup/controller/folder_rules.h"
 #include "setup/controller/globals.h"
 
+#include <sddl.h>
+
 #include <cctype>
+#include <random>
 
 namespace qx {
 
@@ -50,7 +54,84 @@ void DeleteTree(const std::string& folder, int depth) {
     RemoveDirectoryA(folder.c_str());
 }
 
+// A security descriptor whose list gives full control to the user running
+// setup, SYSTEM and the administrators, and to nobody else; it is protected,
+// so nothing is inherited from the temporary folder, and the folders and
+// files made inside inherit it.
+class PrivateSecurity {
+public:
+    PrivateSecurity() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::string buffer(size ? size : 1, '\0');
+        char* userSid = nullptr;
+        if (size && GetTokenInformation(token, TokenUser, &buffer[0], size, &size) &&
+            ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(&buffer[0])->User.Sid, &userSid)) {
+            const std::string sddl =
+                std::string("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;") + userSid + ")";
+            LocalFree(userSid);
+            ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
+                                                                 nullptr);
+        }
+        CloseHandle(token);
+    }
+    ~PrivateSecurity() {
+        if (descriptor_) LocalFree(descriptor_);
+    }
+    PrivateSecurity(const PrivateSecurity&) = delete;
+    PrivateSecurity& operator=(const PrivateSecurity&) = delete;
+
+    SECURITY_ATTRIBUTES* Attributes() {
+        if (!descriptor_) return nullptr;
+        attributes_.nLength = sizeof attributes_;
+        attributes_.lpSecurityDescriptor = descriptor_;
+        attributes_.bInheritHandle = FALSE;
+        return &attributes_;
+    }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_ = {};
+};
+
+unsigned long RandomSuffix() {
+    std::random_device device;
+    return static_cast<unsigned long>(device()) ^ (static_cast<unsigned long>(GetTickCount()) << 7) ^
+           static_cast<unsigned long>(GetCurrentProcessId());
+}
+
 }  // namespace
+
+bool CreateWorkFolder(const std::string& tempPath, const std::string& name, std::string* created,
+                      unsigned long* error) {
+    constexpr int kAttempts = 16;
+    PrivateSecurity security;
+    SECURITY_ATTRIBUTES* attributes = security.Attributes();
+    // Without the private list the folder would take the temporary folder's,
+    // which other users may read when that is the Windows one.
+    if (!attributes) {
+        if (error) *error = GetLastError();
+        return false;
+    }
+    DWORD last = ERROR_ALREADY_EXISTS;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const std::string candidate = WorkFolderCandidate(name, attempt, RandomSuffix());
+        if (CreateDirectoryA((tempPath + candidate).c_str(), attributes)) {
+            if (created) *created = candidate;
+            return true;
+        }
+        last = GetLastError();
+        // Only a taken name is worth another try; a missing or read-only
+        // temporary folder stays so.
+        if (last != ERROR_ALREADY_EXISTS && last != ERROR_FILE_EXISTS && last != ERROR_ACCESS_DENIED &&
+            last != ERROR_FILE_NOT_FOUND)
+            break;
+    }
+    if (error) *error = last;
+    return false;
+}
 
 bool PathIsInside(const std::string& path, const std::string& folder) {
     const std::string p = WithoutTrailingBackslashes(path), f = WithoutTrailingBackslashes(folder);
@@ -65,6 +146,12 @@ bool RemoveFolderTree(const std::string& folder, const std::string& moveTo) {
     DWORD a = GetFileAttributesA(target.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return true;
     if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // A link in the folder's place leads to somebody else's folder: only
+    // the link goes.
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveDirectoryA(target.c_str());
+        return GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES;
+    }
     char current[MAX_PATH] = "";
     DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
     if (n > 0 && n < MAX_PATH && PathIsInside(current, target)) SetCurrentDirectoryA(moveTo.c_str());

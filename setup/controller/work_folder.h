@@ -5,7 +5,17 @@
 
 namespace qx {
 
-// Deletes the folder with everything in it. When the process's current
+// Creates the work folder below `tempPath` as a new folder that only this
+// user, SYSTEM and the administrators may open. The name is `name` when that
+// is free, else `name` with a random suffix: a name already taken (by a
+// folder, a file or a link, even one that leads nowhere) is never used, so
+// nobody can hand setup a folder of their choosing. On success `created`
+// holds the name used; on failure `error` holds the system's last error.
+bool CreateWorkFolder(const std::string& tempPath, const std::string& name, std::string* created,
+                      unsigned long* error);
+
+// Deletes the folder with everything in it. A link or junction, at the top
+// as at any level below, is removed as a link and never followed. When the process's current
 // directory lies inside it, the current directory moves to `moveTo` first,
 // since a folder in use as a current directory cannot be deleted. True when
 // the folder is gone afterwards (or never existed).

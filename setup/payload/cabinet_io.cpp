@@ -204,8 +204,12 @@ FNSEEK(Seek) {
     return static_cast<__LONG32>(target);
 }
 
-INT_PTR OpenForExtraction(const std::string& path) {
+INT_PTR OpenForExtraction(const std::string& path, bool createNew) {
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+    if (createNew) {
+        HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, flags, nullptr);
+        return h == INVALID_HANDLE_VALUE ? -1 : Wrap(h, true);
+    }
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, flags, nullptr);
     DWORD opened = GetLastError();
     if (h == INVALID_HANDLE_VALUE && opened == ERROR_ACCESS_DENIED) {

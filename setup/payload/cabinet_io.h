@@ -22,8 +22,9 @@ FNSEEK(Seek);
 // an existing one to nothing, so a shorter new file leaves no tail of the
 // old. A read-only file left by an earlier installation is made writable
 // first (its attributes are set again from the entry once it is written).
+// With `createNew` the file is only ever made new: an existing one fails.
 // -1 when it cannot be opened.
-INT_PTR OpenForExtraction(const std::string& path);
+INT_PTR OpenForExtraction(const std::string& path, bool createNew);
 
 // Writes out what is still buffered and gives the file the time as its
 // creation and last-write time (null: times unchanged), then closes it.

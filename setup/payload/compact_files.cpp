@@ -92,7 +92,10 @@ INT_PTR CopyFileNotification(FDINOTIFICATION* n) {
     const std::string destination = DestinationOf(n);
     if (destination.empty()) return 0;  // skipped: nothing usable in its name
     if (state.splitFiles && state.logOwner) state.logOwner->WriteLog("FILE", destination);
-    INT_PTR file = cabinet_io::OpenForExtraction(destination);
+    // The work folder is new and private: a file already there was not
+    // written by this extraction, so it is never opened. The split form
+    // writes into the installation folder, where a file is replaced.
+    INT_PTR file = cabinet_io::OpenForExtraction(destination, !state.splitFiles);
     if (file == -1) return -1;
     ++state.filesDone;
     if (state.progressPage && state.progress.Take(state.filesDone))

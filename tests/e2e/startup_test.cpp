@@ -4,6 +4,7 @@
 #include "support/package_fixture.h"
 #include "support/setup_run.h"
 #include "support/watchdog.h"
+#include "tests/support/unix_command.h"
 
 #include "setup/controller/background_colors.h"
 #include "setup/controller/exit_codes.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace qx::e2e {
@@ -117,6 +119,55 @@ TEST(Startup, AnEmptyPageListFinishesAtOnceAndLeavesNoPlainScripts) {
     // Nothing ran that would clean up after itself, yet the decrypted
     // scripts are gone with the process.
     EXPECT_TRUE(run.NewWorkFolders().empty());
+}
+
+// Another user of the machine plants links under the work folder names of
+// the coming minute, each leading to a folder of theirs: setup neither
+// decrypts into that folder nor removes it, and still runs to its end.
+TEST(Startup, LinksPlantedAtTheComingWorkFolderNamesAreNeverUsed) {
+    const std::string package =
+        BuildTestPackage("plantedlinks", PlainPackage{MinimalSetupInf(), MinimalDataInf(), {}});
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string victim = std::string(temp) + "qxvictim_" + std::to_string(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryA(victim.c_str(), nullptr));
+    WriteFileBytes(victim + "\\theirs.txt", "not setup's");
+    const std::string unixTemp = testing::UnixPathOf(std::wstring(temp, temp + std::strlen(temp)));
+    const std::string unixVictim = testing::UnixPathOf(std::wstring(victim.begin(), victim.end()));
+    ASSERT_FALSE(unixTemp.empty());
+    // One link for each second of the next ninety, named as setup names its
+    // work folder (local time).
+    std::string plant = "cd '" + unixTemp + "' && for n in";
+    std::vector<std::string> names;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    int seconds = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+    for (int i = 0; i < 90; ++i) {
+        const int t = (seconds + i) % 86400;
+        char name[16];
+        std::snprintf(name, sizeof name, "qx%02d%02d%02d", t / 3600, t / 60 % 60, t % 60);
+        names.push_back(name);
+        plant += std::string(" ") + name;
+    }
+    plant += "; do ln -sfn '" + unixVictim + "' \"$n\"; done";
+    ASSERT_EQ(testing::RunUnixCommand(plant), 0);
+    DWORD code = 0;
+    {
+        SetupRun run(package);
+        ASSERT_TRUE(run.Started());
+        auto exit = run.Process().WaitForExit(milliseconds(30000));
+        ASSERT_TRUE(exit);
+        code = *exit;
+    }
+    std::string remove = "cd '" + unixTemp + "' && rm -f";
+    for (const auto& n : names) remove += " " + n;
+    testing::RunUnixCommand(remove);
+    EXPECT_EQ(code, static_cast<DWORD>(kExitFinished));
+    EXPECT_TRUE(FileExists(victim + "\\theirs.txt")) << "setup removed the planted folder's files";
+    EXPECT_FALSE(FileExists(victim + "\\setup.inf")) << "setup decrypted into the planted folder";
+    EXPECT_FALSE(FileExists(victim + "\\data.inf"));
+    DeleteFileA((victim + "\\theirs.txt").c_str());
+    RemoveDirectoryA(victim.c_str());
 }
 
 TEST(Startup, AHugeListCountInTheScriptDoesNotHoldTheStart) {

@@ -80,6 +80,22 @@ TEST(FolderRules, WorkFolderNameAndFileName) {
     EXPECT_EQ(FileNamePart("C:\\a\\"), "");
 }
 
+TEST(FolderRules, WorkFolderCandidatesAfterTheFirstCarryTheRandomPart) {
+    struct Case {
+        int attempt;
+        unsigned long random;
+        const char* expected;
+    } cases[] = {
+        {0, 0x1234u, "qx090507"},
+        {-1, 0x1234u, "qx090507"},
+        {1, 0x1234u, "qx090507_00001234"},
+        {2, 0xdeadbeefu, "qx090507_deadbeef"},
+        {7, 0u, "qx090507_00000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkFolderCandidate("qx090507", c.attempt, c.random), c.expected) << c.attempt;
+}
+
 TEST(FolderRules, ResourceDirGoesToDiskImageOrWorkFolder) {
     EXPECT_EQ(ResolveResourceText("<ResourceDir>\\tool.exe", false, "qx101010", "C:\\pkg\\"),
               "C:\\pkg\\DiskImage1\\tool.exe");

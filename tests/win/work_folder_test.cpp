@@ -3,11 +3,17 @@
 // which the system would otherwise refuse to delete.
 #include "setup/controller/work_folder.h"
 
+#include "support/unix_command.h"
+
+#include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace qx {
 namespace {
@@ -93,6 +99,134 @@ TEST(WorkFolder, InsideIsDecidedByWholeFolderNames) {
     EXPECT_FALSE(PathIsInside("C:\\Temp\\qx1200001", "C:\\Temp\\qx120000"));
     EXPECT_FALSE(PathIsInside("C:\\Temp", "C:\\Temp\\qx120000"));
     EXPECT_FALSE(PathIsInside("C:\\Temp", ""));
+}
+
+std::string TempPath() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    return temp;
+}
+
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// A Unix symbolic link in the temporary folder, as another user of the
+// machine would plant it; Wine shows it as a linked folder.
+bool PlantLink(const std::string& name, const std::string& target) {
+    const std::string link = testing::UnixPathOf(Wide(TempPath() + name));
+    const std::string to = target.empty() ? "/nonexistent/qx-dangling" : testing::UnixPathOf(Wide(target));
+    return !link.empty() && testing::RunUnixCommand("ln -sfn '" + to + "' '" + link + "'") == 0;
+}
+
+void RemoveLink(const std::string& name) {
+    testing::RunUnixCommand("rm -f '" + testing::UnixPathOf(Wide(TempPath() + name)) + "'");
+}
+
+std::string Name(const char* what) { return "qxwf" + std::to_string(GetCurrentProcessId()) + what; }
+
+// Whatever stands at the work folder's name (a folder of someone else, a
+// link to one, a link that leads nowhere, a file) is never used: the run
+// gets a folder of its own under another name, and nothing is written
+// through the link.
+TEST(WorkFolder, ATakenNameIsNeverUsed) {
+    const std::string victim = FreshFolder("victim");
+    const std::string temp = TempPath();
+    struct Case {
+        const char* what;
+        int kind;  // 0 a link to the victim, 1 a dangling link, 2 a folder, 3 a file
+    } cases[] = {{"link", 0}, {"dangling", 1}, {"folder", 2}, {"file", 3}};
+    for (const Case& c : cases) {
+        const std::string planted = Name(c.what);
+        if (c.kind == 0) ASSERT_TRUE(PlantLink(planted, victim));
+        if (c.kind == 1) ASSERT_TRUE(PlantLink(planted, ""));
+        if (c.kind == 2) ASSERT_TRUE(CreateDirectoryA((temp + planted).c_str(), nullptr));
+        if (c.kind == 3) {
+            FILE* f = std::fopen((temp + planted).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+        }
+        std::string created;
+        unsigned long error = 0;
+        ASSERT_TRUE(CreateWorkFolder(temp, planted, &created, &error)) << c.what << " error " << error;
+        EXPECT_NE(created, planted) << c.what;
+        EXPECT_EQ(created.rfind(planted + "_", 0), 0u) << c.what << ": " << created;
+        const DWORD a = GetFileAttributesA((temp + created).c_str());
+        EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) &&
+                    !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+            << c.what;
+        EXPECT_TRUE(RemoveFolderTree(temp + created, temp)) << c.what;
+        if (c.kind <= 1) RemoveLink(planted);
+        if (c.kind == 2) RemoveDirectoryA((temp + planted).c_str());
+        if (c.kind == 3) DeleteFileA((temp + planted).c_str());
+    }
+    EXPECT_TRUE(Exists(victim + "\\setup.inf")) << "nothing of the victim's folder is touched";
+    RemoveFolderTree(victim, TempPath());
+}
+
+// Only the user running setup, SYSTEM and the administrators may open the
+// folder, and nothing is inherited from the temporary folder.
+TEST(WorkFolder, OnlyTheUserSystemAndAdministratorsHaveAccess) {
+    const std::string temp = TempPath();
+    std::string created;
+    ASSERT_TRUE(CreateWorkFolder(temp, Name("acl"), &created, nullptr));
+    EXPECT_EQ(created, Name("acl")) << "a free name is used as it is";
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    PACL dacl = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoA((temp + created).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &dacl, nullptr, &sd),
+              ERROR_SUCCESS);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(sd, &control, &revision));
+    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing inherited";
+    ASSERT_NE(dacl, nullptr);
+    std::vector<std::string> sids;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        ACE_HEADER* header = nullptr;
+        ASSERT_TRUE(GetAce(dacl, i, reinterpret_cast<void**>(&header)));
+        ASSERT_EQ(header->AceType, ACCESS_ALLOWED_ACE_TYPE);
+        auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        EXPECT_EQ(ace->Mask & FILE_ALL_ACCESS, static_cast<DWORD>(FILE_ALL_ACCESS));
+        char* text = nullptr;
+        ASSERT_TRUE(ConvertSidToStringSidA(&ace->SidStart, &text));
+        sids.push_back(text);
+        LocalFree(text);
+    }
+    LocalFree(sd);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    char buffer[256];
+    DWORD size = sizeof buffer;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, size, &size));
+    CloseHandle(token);
+    char* user = nullptr;
+    ASSERT_TRUE(ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &user));
+    std::vector<std::string> expected = {"S-1-5-18", "S-1-5-32-544", user};
+    LocalFree(user);
+    std::sort(sids.begin(), sids.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sids, expected);
+    EXPECT_TRUE(RemoveFolderTree(temp + created, temp));
+}
+
+// The removal never follows a link, at the top or below: the linked
+// folder's files stay.
+TEST(WorkFolder, RemovalNeverFollowsALink) {
+    const std::string victim = FreshFolder("linked");
+    const std::string temp = TempPath();
+    const std::string top = Name("toplink");
+    ASSERT_TRUE(PlantLink(top, victim));
+    RemoveFolderTree(temp + top, temp);
+    EXPECT_TRUE(Exists(victim + "\\setup.inf")) << "the link at the top was followed";
+    EXPECT_TRUE(Exists(victim + "\\sub\\licence.rtf"));
+    RemoveLink(top);
+
+    const std::string work = FreshFolder("withlink");
+    const std::string inner = work.substr(temp.size()) + "\\inner";
+    ASSERT_TRUE(PlantLink(inner, victim));
+    EXPECT_TRUE(RemoveFolderTree(work, temp));
+    EXPECT_FALSE(Exists(work));
+    EXPECT_TRUE(Exists(victim + "\\setup.inf")) << "a link inside was followed";
+    RemoveFolderTree(victim, temp);
 }
 
 TEST(WorkFolder, AMissingFolderIsNoFailure) {

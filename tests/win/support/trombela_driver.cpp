@@ -1,5 +1,7 @@
 #include "support/trombela_driver.h"
 
+#include "support/unix_command.h"
+
 #include <cstdlib>
 
 namespace trombela_test {
@@ -173,17 +175,7 @@ void DialogAnswerer::Run(DWORD pid, Action action, DWORD timeout_ms) {
     answered_ = pressed == action.button && (!IsWindow(dialog) || !IsWindowVisible(dialog));
 }
 
-std::string UnixPath(const std::wstring& windows_path) {
-    using Fn = char*(CDECL*)(const wchar_t*);
-    auto fn = reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!fn) return {};
-    char* unix_name = fn(windows_path.c_str());
-    if (!unix_name) return {};
-    std::string out = unix_name;
-    HeapFree(GetProcessHeap(), 0, unix_name);
-    return out;
-}
+std::string UnixPath(const std::wstring& windows_path) { return qx::testing::UnixPathOf(windows_path); }
 
 std::wstring WindowsPath(const std::string& unix_path) {
     std::wstring out = L"Z:";
@@ -192,36 +184,7 @@ std::wstring WindowsPath(const std::string& unix_path) {
 }
 
 int RunUnix(const std::string& command, std::string* output, DWORD timeout_ms) {
-    // Wine starts Unix programs without a process handle to wait on, so the
-    // command reports its end through a status file.
-    const std::wstring folder = MakeTempFolder(L"unix");
-    const std::string status = UnixPath(folder) + "/status";
-    const std::string script = UnixPath(folder) + "/run.sh";
-    WriteBytes(WindowsPath(script), command + "\n");
-    std::string line = "/bin/sh -c \"/bin/sh '" + script + "' > '" + UnixPath(folder) +
-                       "/output' 2>&1; echo $? > '" + status + ".tmp'; mv '" + status + ".tmp' '" + status + "'\"";
-    std::wstring wide(line.begin(), line.end());
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    // For a Unix program Wine gives no process handle and leaves a stale
-    // value in the thread handle: closing that closed whatever handle of
-    // this process had the number then (the envelope program's own).
-    if (pi.hProcess) {
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-    }
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeout_ms) {
-        const std::string code = ReadBytes(WindowsPath(status));
-        if (!code.empty()) {
-            if (output) *output = ReadBytes(WindowsPath(UnixPath(folder) + "/output"));
-            return std::atoi(code.c_str());
-        }
-        Sleep(100);
-    }
-    return -1;
+    return qx::testing::RunUnixCommand(command, output, timeout_ms);
 }
 
 bool SaveWindowBitmap(HWND hwnd, const std::wstring& path) {
