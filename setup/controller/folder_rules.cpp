@@ -35,6 +35,10 @@ std::string WorkFolderCandidate(const std::string& name, int attempt, unsigned l
     return name + buf;
 }
 
+std::string PrivateFolderDescriptor(const std::string& userSid) {
+    return "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" + userSid + ")";
+}
+
 std::string FileNamePart(const std::string& path) {
     std::size_t slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);

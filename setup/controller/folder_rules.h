@@ -15,6 +15,11 @@ std::string WorkFolderName(int hour, int minute, int second);
 // name first, then the name with "_" and eight hexadecimal digits of the
 // given random number, which nobody can plant in advance.
 std::string WorkFolderCandidate(const std::string& name, int attempt, unsigned long random);
+// The security descriptor (in the system's descriptor language) of a folder
+// only the given user, SYSTEM and the administrators may open: full control
+// for the three, inherited by everything made inside, and nothing inherited
+// from the folder above.
+std::string PrivateFolderDescriptor(const std::string& userSid);
 // The file-name part of a path: the text after its last backslash.
 std::string FileNamePart(const std::string& path);
 // "<ResourceDir>" resolution: into the work folder when resources ship in the

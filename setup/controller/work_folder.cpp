@@ -26,8 +26,7 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 }
 
 // Deletes what the folder holds, then the folder. A linked folder (a junction)
-// is removed as a link, never followed; read-only files are made writable
-// first. The shell's delete took several seconds over a few thousand files
+// is never followed nor removed; read-only files are made writable first. The shell's delete took several seconds over a few thousand files
 // under Wine, a plain walk a small part of that.
 void DeleteTree(const std::string& folder, int depth) {
     constexpr int kMaxDepth = 64;  // far deeper than any work folder
@@ -41,10 +40,12 @@ void DeleteTree(const std::string& folder, int depth) {
                 const std::string path = folder + "\\" + name;
                 const DWORD a = found.dwFileAttributes;
                 if (a & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(path.c_str(), a & ~FILE_ATTRIBUTE_READONLY);
-                if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+                // A linked folder stays as it is: Wine's removal of a link
+                // removes the folder it leads to when that is empty, and no
+                // link in a private folder was made by this run.
+                if (a & FILE_ATTRIBUTE_REPARSE_POINT) continue;
+                if (a & FILE_ATTRIBUTE_DIRECTORY)
                     DeleteTree(path, depth + 1);
-                else if (a & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveDirectoryA(path.c_str());
                 else
                     DeleteFileA(path.c_str());
             } while (FindNextFileA(search, &found));
@@ -54,10 +55,7 @@ void DeleteTree(const std::string& folder, int depth) {
     RemoveDirectoryA(folder.c_str());
 }
 
-// A security descriptor whose list gives full control to the user running
-// setup, SYSTEM and the administrators, and to nobody else; it is protected,
-// so nothing is inherited from the temporary folder, and the folders and
-// files made inside inherit it.
+// The private descriptor for the user running setup.
 class PrivateSecurity {
 public:
     PrivateSecurity() {
@@ -69,8 +67,7 @@ public:
         char* userSid = nullptr;
         if (size && GetTokenInformation(token, TokenUser, &buffer[0], size, &size) &&
             ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(&buffer[0])->User.Sid, &userSid)) {
-            const std::string sddl =
-                std::string("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;") + userSid + ")";
+            const std::string sddl = PrivateFolderDescriptor(userSid);
             LocalFree(userSid);
             ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
                                                                  nullptr);
@@ -146,12 +143,9 @@ bool RemoveFolderTree(const std::string& folder, const std::string& moveTo) {
     DWORD a = GetFileAttributesA(target.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return true;
     if (!(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    // A link in the folder's place leads to somebody else's folder: only
-    // the link goes.
-    if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
-        RemoveDirectoryA(target.c_str());
-        return GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES;
-    }
+    // A link in the folder's place leads to somebody else's folder: it is
+    // not ours to remove, nor is the link.
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return false;
     char current[MAX_PATH] = "";
     DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
     if (n > 0 && n < MAX_PATH && PathIsInside(current, target)) SetCurrentDirectoryA(moveTo.c_str());

@@ -15,7 +15,8 @@ bool CreateWorkFolder(const std::string& tempPath, const std::string& name, std:
                       unsigned long* error);
 
 // Deletes the folder with everything in it. A link or junction, at the top
-// as at any level below, is removed as a link and never followed. When the process's current
+// as at any level below, is never followed and stays as it is (so does the
+// folder that holds it). When the process's current
 // directory lies inside it, the current directory moves to `moveTo` first,
 // since a folder in use as a current directory cannot be deleted. True when
 // the folder is gone afterwards (or never existed).

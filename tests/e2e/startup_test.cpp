@@ -254,28 +254,13 @@ TEST(Startup, DrawsTheBackgroundPictureFromTheWorkFolder) {
     std::string inf = MinimalSetupInf("[BACKGROUND]\r\n0=1\r\n1=Title\r\n2=Footer\r\n3=Navy@0x00,0x00,0x80\r\n"
                                       "4=Navy@0x00,0x00,0x80\r\n5=C:\\Authoring\\Art\\backdrop.bmp\r\n");
     inf.replace(inf.find("TOTAL1=0"), 8, "TOTAL1=1\r\nW0=welcome.lcd");
-    // The picture reaches the work folder by hand below, not through the
-    // payload, and the page is left without a layout: the checker would refuse.
-    PlainPackage plain{inf, MinimalDataInf(), {}};
+    // The picture travels in the payload, which the payload step unpacks
+    // into the work folder; the page is left without a layout, which the
+    // checker would refuse.
+    const COLORREF red = RGB(200, 30, 30);
+    PlainPackage plain{inf, MinimalDataInf(), {{"payload\\backdrop.bmp", testbmp::SolidBitmap(40, 30, red)}}};
     plain.lint = false;
     std::string package = BuildTestPackage("backdrop", plain);
-    // The picture is looked for in the work folder, named after the start
-    // time; the payload step would put it there. Every name of the next
-    // seconds gets a copy, so whichever second setup starts in finds one.
-    const COLORREF red = RGB(200, 30, 30);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::vector<std::string> prepared;
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    for (int ahead = 0; ahead < 20; ++ahead) {
-        int t = (now.wHour * 3600 + now.wMinute * 60 + now.wSecond + ahead) % 86400;
-        char name[16];
-        std::snprintf(name, sizeof name, "qx%02d%02d%02d", t / 3600, t / 60 % 60, t % 60);
-        std::string folder = std::string(temp) + name;
-        if (CreateDirectoryA(folder.c_str(), nullptr)) prepared.push_back(folder);
-        WriteFileBytes(folder + "\\backdrop.bmp", testbmp::SolidBitmap(40, 30, red));
-    }
     {
         SetupRun run(package);
         ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));
@@ -294,12 +279,6 @@ TEST(Startup, DrawsTheBackgroundPictureFromTheWorkFolder) {
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->At(9, 9), RGB(0, 0, 128));
         EXPECT_EQ(shot->At(50, 40), RGB(0, 0, 128));
-    }
-    for (const auto& folder : prepared) {
-        DeleteFileA((folder + "\\backdrop.bmp").c_str());
-        DeleteFileA((folder + "\\setup.inf").c_str());
-        DeleteFileA((folder + "\\data.inf").c_str());
-        RemoveDirectoryA(folder.c_str());
     }
 }
 

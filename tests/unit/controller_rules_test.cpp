@@ -96,6 +96,14 @@ TEST(FolderRules, WorkFolderCandidatesAfterTheFirstCarryTheRandomPart) {
         EXPECT_EQ(WorkFolderCandidate("qx090507", c.attempt, c.random), c.expected) << c.attempt;
 }
 
+// Full control, inherited by what is made inside, for SYSTEM, the
+// administrators and the user; protected, so nothing comes from above; and
+// no entry for anyone else.
+TEST(FolderRules, ThePrivateFolderDescriptorNamesOnlyTheThree) {
+    EXPECT_EQ(PrivateFolderDescriptor("S-1-5-21-1-2-3-1001"),
+              "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;S-1-5-21-1-2-3-1001)");
+}
+
 TEST(FolderRules, ResourceDirGoesToDiskImageOrWorkFolder) {
     EXPECT_EQ(ResolveResourceText("<ResourceDir>\\tool.exe", false, "qx101010", "C:\\pkg\\"),
               "C:\\pkg\\DiskImage1\\tool.exe");

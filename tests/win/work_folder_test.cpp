@@ -5,9 +5,7 @@
 
 #include "support/unix_command.h"
 
-#include <aclapi.h>
 #include <gtest/gtest.h>
-#include <sddl.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -162,71 +160,50 @@ TEST(WorkFolder, ATakenNameIsNeverUsed) {
     RemoveFolderTree(victim, TempPath());
 }
 
-// Only the user running setup, SYSTEM and the administrators may open the
-// folder, and nothing is inherited from the temporary folder.
-TEST(WorkFolder, OnlyTheUserSystemAndAdministratorsHaveAccess) {
+// The folder is made with the private descriptor. Wine keeps no access
+// list of its own but turns the descriptor into the folder's mode on the
+// host, where other users get nothing (a folder made without it gets 755).
+TEST(WorkFolder, OtherUsersHaveNoAccess) {
     const std::string temp = TempPath();
     std::string created;
     ASSERT_TRUE(CreateWorkFolder(temp, Name("acl"), &created, nullptr));
     EXPECT_EQ(created, Name("acl")) << "a free name is used as it is";
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    PACL dacl = nullptr;
-    ASSERT_EQ(GetNamedSecurityInfoA((temp + created).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                    nullptr, &dacl, nullptr, &sd),
-              ERROR_SUCCESS);
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    ASSERT_TRUE(GetSecurityDescriptorControl(sd, &control, &revision));
-    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing inherited";
-    ASSERT_NE(dacl, nullptr);
-    std::vector<std::string> sids;
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        ACE_HEADER* header = nullptr;
-        ASSERT_TRUE(GetAce(dacl, i, reinterpret_cast<void**>(&header)));
-        ASSERT_EQ(header->AceType, ACCESS_ALLOWED_ACE_TYPE);
-        auto* ace = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-        EXPECT_EQ(ace->Mask & FILE_ALL_ACCESS, static_cast<DWORD>(FILE_ALL_ACCESS));
-        char* text = nullptr;
-        ASSERT_TRUE(ConvertSidToStringSidA(&ace->SidStart, &text));
-        sids.push_back(text);
-        LocalFree(text);
-    }
-    LocalFree(sd);
-    HANDLE token = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-    char buffer[256];
-    DWORD size = sizeof buffer;
-    ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, size, &size));
-    CloseHandle(token);
-    char* user = nullptr;
-    ASSERT_TRUE(ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &user));
-    std::vector<std::string> expected = {"S-1-5-18", "S-1-5-32-544", user};
-    LocalFree(user);
-    std::sort(sids.begin(), sids.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(sids, expected);
+    std::string mode;
+    ASSERT_EQ(testing::RunUnixCommand("stat -c %a '" + testing::UnixPathOf(Wide(temp + created)) + "'", &mode), 0);
+    ASSERT_GE(mode.size(), 3u) << mode;
+    EXPECT_EQ(mode[2], '0') << "others may open the work folder: mode " << mode;
     EXPECT_TRUE(RemoveFolderTree(temp + created, temp));
 }
 
-// The removal never follows a link, at the top or below: the linked
-// folder's files stay.
+// The removal never follows a link, at the top or below, and leaves the
+// link itself alone: Wine's removal of a link removes the folder it leads to
+// when that is empty. A folder of someone else's, empty or not, stays.
 TEST(WorkFolder, RemovalNeverFollowsALink) {
     const std::string victim = FreshFolder("linked");
+    const std::string emptyVictim = FreshFolder("linkedempty");
+    for (const char* file : {"\\setup.inf", "\\data.inf", "\\sub\\licence.rtf"})
+        DeleteFileA((emptyVictim + file).c_str());
+    RemoveDirectoryA((emptyVictim + "\\sub").c_str());
     const std::string temp = TempPath();
-    const std::string top = Name("toplink");
-    ASSERT_TRUE(PlantLink(top, victim));
-    RemoveFolderTree(temp + top, temp);
-    EXPECT_TRUE(Exists(victim + "\\setup.inf")) << "the link at the top was followed";
-    EXPECT_TRUE(Exists(victim + "\\sub\\licence.rtf"));
-    RemoveLink(top);
+    for (const std::string& target : {victim, emptyVictim}) {
+        const std::string top = Name("toplink");
+        ASSERT_TRUE(PlantLink(top, target));
+        EXPECT_FALSE(RemoveFolderTree(temp + top, temp)) << "a link in the folder's place is not ours";
+        RemoveLink(top);
 
-    const std::string work = FreshFolder("withlink");
-    const std::string inner = work.substr(temp.size()) + "\\inner";
-    ASSERT_TRUE(PlantLink(inner, victim));
-    EXPECT_TRUE(RemoveFolderTree(work, temp));
-    EXPECT_FALSE(Exists(work));
-    EXPECT_TRUE(Exists(victim + "\\setup.inf")) << "a link inside was followed";
+        const std::string work = FreshFolder("withlink");
+        const std::string inner = work.substr(temp.size()) + "\\inner";
+        ASSERT_TRUE(PlantLink(inner, target));
+        EXPECT_FALSE(RemoveFolderTree(work, temp)) << "the folder that holds a link stays";
+        EXPECT_FALSE(Exists(work + "\\setup.inf")) << "the rest of it goes";
+        RemoveLink(inner);
+        EXPECT_TRUE(RemoveFolderTree(work, temp));
+    }
+    EXPECT_TRUE(Exists(victim + "\\setup.inf")) << "a link was followed";
+    EXPECT_TRUE(Exists(victim + "\\sub\\licence.rtf"));
+    EXPECT_TRUE(Exists(emptyVictim)) << "the empty folder a link led to was removed";
     RemoveFolderTree(victim, temp);
+    RemoveFolderTree(emptyVictim, temp);
 }
 
 TEST(WorkFolder, AMissingFolderIsNoFailure) {
