@@ -1,6 +1,8 @@
 // Merge modules: programs and the merge-module package that run after the
 // engine, while the 3rdparty page shows; and the silent-mode rerun of every
 // file action at the finish.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/feature_table.h"
@@ -17,18 +19,31 @@ namespace qx {
 
 namespace {
 
-void RunDetachedAndWait(const std::string& commandLine) {
+// False when the installer could not start or did not end with 0.
+bool RunDetachedAndWait(const std::string& commandLine) {
     std::string line = commandLine;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr,
-                        nullptr, &si, &pi))
-        return;
+                        nullptr, &si, &pi)) {
+        RunLog("failure: merge module installer not started: " + commandLine + ": " + SystemErrorText(GetLastError()));
+        return false;
+    }
     CloseHandle(pi.hThread);
     // The pages, timers and billboards stay alive while the installer runs.
     WaitPumpingMessages(pi.hProcess);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
+    RunLog("merge module installer " + commandLine + " ended with " + std::to_string(code));
+    return code == 0;
+}
+
+// A module that failed does not stop the others; a silent run, where nobody
+// saw it, ends failed.
+void ModuleFailed() {
+    if (SilentRun()) RecordExitReason(kExitFailed);
 }
 
 }  // namespace
@@ -63,7 +78,14 @@ void CMainFrame::InstallMergeModules() {
         const bool featurePasses = MergeFeaturePasses(module.feature);
         if (maskPasses && featurePasses && CheckCondition(module.condition)) {
             const std::string program = ModuleProgram(module.program, g_PackageFolder);
-            if (!program.empty()) StartProgramAndWait(program, module.parameters);
+            if (!program.empty()) {
+                if (StartProgramAndWait(program, module.parameters)) {
+                    RunLog("merge module program run: " + program);
+                } else {
+                    RunLog("failure: merge module program not started: " + program);
+                    ModuleFailed();
+                }
+            }
         }
         if (g_RunFinished == kFlagOn || !CheckCondition(module.condition)) continue;
         const std::string msi = MergeModulePackage(g_PackageFolder, [](const std::string& p) { return FileExists(p); });
@@ -72,7 +94,7 @@ void CMainFrame::InstallMergeModules() {
         if (!maskPasses || !featurePasses) continue;
         // Lets a monitor see each installer run and the package it was given.
         Trace("msiexec " + command);
-        RunDetachedAndWait(command);
+        if (!RunDetachedAndWait(command)) ModuleFailed();
     }
     g_MergeModulesPending = 0;
     Trace("w1");

@@ -1,5 +1,7 @@
 // Start-up admission: the OS name, the SYSTEM requirements and the rights
 // check. A refusal shows one message; the start sequence then quits.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
@@ -14,6 +16,8 @@ namespace qx {
 void CMainFrame::DetermineOsName() { m_OsName = ShortSystemName(RunningOsVersion()); }
 
 void CMainFrame::ShowRefusal(const std::string& text) {
+    RunLog("refusal: " + ExpandTokens(text));
+    if (SilentRun()) return;
     CCancelSetup box;
     box.m_Mode = kErrorReport;
     box.m_Message = ExpandTokens(text);

@@ -139,7 +139,7 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     const std::string inf =
         "[APPINFO]\r\na1=" + pkg.productName + "\r\na2=" + pkg.version + "\r\na3=" + built.productCode + "\r\na4=<ProgramFilesFolder>\\" + sub +
         "\r\na19=Morvaine Software\r\nLanguage=English\r\n" + pkg.appinfoExtra +
-        "[DIALOGLIST]\r\n" + list + "\r\n"
+        "[DIALOGLIST]\r\n" + list + "\r\n" + pkg.dialogListExtra +
         "[BUILDING]\r\nCURRENTBUILD=" + pkg.currentBuild + "\r\n" + pkg.buildingExtra +
         "[SYSTEM]\r\nos0=Yes\r\nos1=Yes\r\nos2=Yes\r\nos3=Yes\r\nos4=Yes\r\nos5=Yes\r\nos6=Yes\r\nos7=Yes\r\n"
         "1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n"

@@ -22,10 +22,10 @@ std::set<std::string> WorkFolders() {
     return found;
 }
 
-SetupRun::SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink) {
+SetupRun::SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink, const std::string& arguments) {
     foldersBefore_ = WorkFolders();
     if (!monitor_.Start(std::move(sink))) return;
-    started_ = process_.Start(packageFolder + "setup.exe", packageFolder);
+    started_ = process_.Start(packageFolder + "setup.exe", packageFolder, arguments);
 }
 
 namespace {

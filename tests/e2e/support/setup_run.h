@@ -13,7 +13,9 @@ class SetupRun {
 public:
     // The sink, if any, sees each trace line on the monitor's thread while
     // setup waits for its delivery (see TraceMonitor::Start).
-    explicit SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink = nullptr);
+    // `arguments` follow the program's name on setup's command line.
+    explicit SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink = nullptr,
+                      const std::string& arguments = "");
     ~SetupRun();
     bool Started() const { return started_; }
     ui::Process& Process() { return process_; }

@@ -1,0 +1,173 @@
+// setup as a deployment tool runs it: nobody watches, so a silent run shows
+// no window at any moment and ends by itself with a code that tells how it
+// went; and setup's own command line (/S, /LOG=, /D=, /?) works on a package
+// that was not built silent.
+#include "support/engine_package.h"
+#include "support/window_watch.h"
+
+#include "setup/controller/exit_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace qx::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kRunBound{90000};
+
+struct Outcome {
+    std::optional<DWORD> exitCode;
+    std::vector<std::string> windows;  // every window that showed during the run
+};
+
+// Runs setup with these arguments while every new visible window is watched,
+// from before the process exists until it has ended.
+Outcome RunWatched(const BuiltPackage& built, const std::string& arguments = "") {
+    VisibleWindowWatch watch;
+    SetupRun run(built.folder, nullptr, arguments);
+    Outcome o;
+    if (!run.Started()) return o;
+    o.exitCode = run.Process().WaitForExit(kRunBound);
+    watch.Stop();
+    o.windows = watch.Seen();
+    return o;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const auto& t : texts) all += t + "\n";
+    return all;
+}
+
+// A folder of the Windows temporary folder, for the run log; gone again when
+// the test ends, however it ends.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + name + " " + std::to_string(GetCurrentProcessId()) + "\\";
+        RemoveFolderTree(path_);
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ~TempFolder() { RemoveFolderTree(path_); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Removes what the package installs, before the run and after it.
+class Installed {
+public:
+    explicit Installed(BuiltPackage built, std::string otherFolder = "")
+        : built_(std::move(built)), other_(std::move(otherFolder)) {
+        Clean();
+    }
+    ~Installed() { Clean(); }
+    const BuiltPackage& Built() const { return built_; }
+
+private:
+    void Clean() {
+        CleanUp(built_);
+        if (!other_.empty()) RemoveFolderTree(other_);
+    }
+    BuiltPackage built_;
+    std::string other_;
+};
+
+EnginePackage TwoFiles(const std::string& name, bool silent) {
+    EnginePackage pkg;
+    pkg.name = name;
+    pkg.pages = {"welcome.lcd", "progress.lcd", "complete.lcd"};
+    if (silent) pkg.buildingExtra = "2=Yes\r\n";
+    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("guide.txt", "<InstallDir>docs\\");
+    pkg.payload = {{"F0_app.exe", "app"}, {"F1_guide.txt", "guide"}};
+    return pkg;
+}
+
+TEST(Deployment, ASilentRunWithAMissingCriticalFileEndsByItselfFailedWithoutAWindow) {
+    EnginePackage pkg;
+    pkg.name = "silentcritical";
+    pkg.buildingExtra = "2=Yes\r\n";
+    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("core.dll", "<InstallDir>", 16);
+    pkg.payload = {{"F0_app.exe", "app"}, {"F1_core.dll", "core"}};
+    Installed installed(BuildEnginePackage(pkg));
+    const BuiltPackage& built = installed.Built();
+    ASSERT_TRUE(DeleteFileA((built.folder + "DiskImage1\\F1_core.dll").c_str()));
+    const Outcome o = RunWatched(built);
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFailed));
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_FALSE(FileExists(built.installDir + "core.dll"));
+}
+
+TEST(Deployment, ASuccessfulSilentRunShowsNoWindowAtAnyMoment) {
+    // The list starts with an ordinary page, which a silent run must not show.
+    Installed installed(BuildEnginePackage(TwoFiles("silentok", true)));
+    const BuiltPackage& built = installed.Built();
+    const Outcome o = RunWatched(built);
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFinished));
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "app.exe"), "app");
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\guide.txt"), "guide");
+}
+
+TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
+    EnginePackage pkg = TwoFiles("silentrestart", true);
+    pkg.dialogListExtra = "CT14=Yes\r\n";
+    Installed installed(BuildEnginePackage(pkg));
+    const Outcome o = RunWatched(installed.Built());
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitRestartNeeded));
+    EXPECT_TRUE(o.windows.empty()) << "no restart question: " << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(installed.Built().installDir + "app.exe"), "app");
+}
+
+TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAndLogsEveryFile) {
+    const std::string folder =
+        ProgramFilesFolder() + "\\QxE2E\\deploy target " + std::to_string(GetCurrentProcessId()) + "\\My App";
+    Installed installed(BuildEnginePackage(TwoFiles("cmdline", false)), folder + "\\");
+    const BuiltPackage& built = installed.Built();
+    TempFolder logs("qx deploy log");
+    const std::string log = logs.Path() + "run log.txt";
+    const Outcome o = RunWatched(built, "/S \"/LOG=" + log + "\" /D=" + folder);
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFinished));
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(folder + "\\app.exe"), "app");
+    EXPECT_EQ(ReadFileOrEmpty(folder + "\\docs\\guide.txt"), "guide");
+    EXPECT_FALSE(FileExists(built.installDir + "app.exe")) << "the package's own folder is not used";
+    const std::string text = ReadFileOrEmpty(log);
+    for (const std::string& file : {folder + "\\app.exe", folder + "\\docs\\guide.txt"})
+        EXPECT_NE(text.find(file), std::string::npos) << "the log names " << file << "\n" << text;
+    EXPECT_NE(text.find("exit code 0"), std::string::npos) << text;
+}
+
+// The switches show in a box of setup; the run then ends refused.
+void ExpectSwitchesShown(const std::string& arguments) {
+    SCOPED_TRACE(arguments);
+    Installed installed(BuildEnginePackage(TwoFiles("usage", false)));
+    SetupRun run(installed.Built().folder, nullptr, arguments);
+    ASSERT_TRUE(run.Started());
+    auto box = ui::WaitForMessageBox(run.Process().Id(), milliseconds(20000));
+    ASSERT_TRUE(box) << "the switches are shown";
+    EXPECT_NE(box->text.find("/LOG=<file>"), std::string::npos) << box->text;
+    EXPECT_NE(box->text.find("/D=<folder>"), std::string::npos) << box->text;
+    ASSERT_TRUE(ui::AnswerMessageBox(*box, "OK"));
+    auto code = run.Process().WaitForExit(milliseconds(20000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitRefused));
+    EXPECT_FALSE(FileExists(installed.Built().installDir + "app.exe")) << "nothing is installed";
+}
+
+TEST(Deployment, QuestionMarkShowsTheSwitchesAndEndsRefused) { ExpectSwitchesShown("/?"); }
+
+TEST(Deployment, AnUnknownSwitchShowsTheSwitchesAndEndsRefused) { ExpectSwitchesShown("/quiet"); }
+
+}  // namespace
+}  // namespace qx::e2e
