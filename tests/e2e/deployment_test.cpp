@@ -16,7 +16,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr milliseconds kRunBound{90000};
+constexpr milliseconds kRunBound{40000};
 
 struct Outcome {
     std::optional<DWORD> exitCode;
