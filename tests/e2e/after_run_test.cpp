@@ -43,8 +43,8 @@ TEST(AfterRun, SilentPackageShowsNoPageAndEndsByItself) {
     EXPECT_TRUE(Before(texts, "f5", "timer 4"));
     EXPECT_EQ(texts.back(), "SAI");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "z1"), 1) << "the finish actions run once";
-    // Only the page after the run is announced; welcome.lcd never shows.
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "HERE NO SHOW NEXT DIALOG"), 1);
+    // No page of the list is opened: neither welcome.lcd nor the page after the run.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "HERE NO SHOW NEXT DIALOG"), 0);
 }
 
 TEST(AfterRun, MergeModulesRunWhileTheThirdPartyPageShows) {
