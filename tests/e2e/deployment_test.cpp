@@ -3,6 +3,7 @@
 // went; and setup's own command line (/S, /LOG=, /D=, /?) works on a package
 // that was not built silent.
 #include "support/engine_package.h"
+#include "support/maintenance_run.h"
 #include "support/window_watch.h"
 
 #include "setup/controller/exit_codes.h"
@@ -146,6 +147,28 @@ TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAnd
     for (const std::string& file : {folder + "\\app.exe", folder + "\\docs\\guide.txt"})
         EXPECT_NE(text.find(file), std::string::npos) << "the log names " << file << "\n" << text;
     EXPECT_NE(text.find("exit code 0"), std::string::npos) << text;
+}
+
+TEST(Deployment, TheMaintenanceProgramLogsWhatItRemovedAndWhatItKept) {
+    EnginePackage pkg = TwoFiles("removallog", true);
+    pkg.shipMaintenanceProgram = true;
+    Installed installed(BuildEnginePackage(pkg));
+    const BuiltPackage& built = installed.Built();
+    const Outcome setup = RunWatched(built);
+    ASSERT_EQ(setup.exitCode, std::optional<DWORD>(kExitFinished));
+    // A file the product did not install keeps its folder.
+    WriteFileBytes(built.installDir + "docs\\notes.txt", "mine");
+    TempFolder logs("qx removal log");
+    const std::string log = logs.Path() + "removal log.txt";
+    const SilentOutcome removal = RemoveSilently(built.productCode, "\"/LOG=" + log + "\"");
+    ASSERT_TRUE(removal.exitCode);
+    EXPECT_EQ(*removal.exitCode, 1u) << "something was kept";
+    EXPECT_TRUE(removal.visibleWindows.empty());
+    const std::string text = ReadFileOrEmpty(log);
+    for (const std::string& line : {"removed: " + built.installDir + "app.exe", "removed: " + built.installDir + "docs\\guide.txt",
+                                    "kept: " + built.installDir + "docs (still holds files the product did not install: notes.txt)",
+                                    std::string("exit code 1")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 // The switches show in a box of setup; the run then ends refused.
