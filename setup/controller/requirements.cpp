@@ -35,6 +35,10 @@ bool CMainFrame::CheckRequirements() {
     const std::string processorMessage = message(RequirementMessage::Processor);
 
     const CReq probe;
+    RunLog(std::string("requirements checked:") + (ChecksOperatingSystem(wanted) ? " system" : "") +
+           (ChecksMemory(wanted) ? " memory" : "") + (ChecksResolution(wanted) ? " screen" : "") +
+           (ChecksColours(wanted) ? " colours" : "") + (ChecksProcessor(wanted) ? " processor" : "") + " (system " +
+           m_OsName + ")");
     if (ChecksOperatingSystem(wanted) && !probe.OsRequirementMet(wanted.osMask)) {
         ShowRefusal(osMessage);
         return false;
@@ -63,7 +67,9 @@ bool CMainFrame::CheckRequirements() {
 }
 
 bool CMainFrame::CheckRights() {
-    if (ReadScript("APPINFO", "a7", kShortValueBuffer) == "Yes" && m_Folders.noProgramFiles) {
+    const bool wanted = ReadScript("APPINFO", "a7", kShortValueBuffer) == "Yes";
+    if (wanted) RunLog(std::string("rights checked: ") + (m_Folders.noProgramFiles ? "no Program Files folder" : "met"));
+    if (wanted && m_Folders.noProgramFiles) {
         ShowRefusal(kRightsMessage);
         return false;
     }

@@ -86,6 +86,11 @@ void CQXEngine::ShowError(int number, const std::string& text) {
     MessageBoxA(nullptr, message.c_str(), "", MB_OK);
 }
 
+void TraceChange(const std::string& text) {
+    Trace(text);
+    RunLog("not done: " + text);
+}
+
 bool CQXEngine::EvaluateCondition(const std::string& name) const {
     return m_Conditions.CheckByName(name, [this](const std::string& text) { return ExpandPath(text); });
 }
