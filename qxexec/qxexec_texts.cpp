@@ -166,7 +166,7 @@ const char* UsageText() {
            "  qxexec /R <product code>   remove the product\r\n"
            "  qxexec /S <product code>   remove it without any window; exit code 0 done, 1 partly done,\r\n"
            "                             2 no such product, 3 its record is missing or damaged, 4 busy,\r\n"
-           "                             5 the log asked for cannot be written\r\n"
+           "                             6 the log asked for cannot be written\r\n"
            "  qxexec /M <product code>   modify or remove it\r\n"
            "  /LOG=<file> first or last: write what was removed and what was kept, and why";
 }
