@@ -129,6 +129,23 @@ TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
     EXPECT_EQ(ReadFileOrEmpty(installed.Built().installDir + "app.exe"), "app");
 }
 
+TEST(Deployment, ASilentRefusalGoesToTheLogInsteadOfABox) {
+    EnginePackage pkg = TwoFiles("silentrefusal", false);
+    pkg.memory = "999999 MB";
+    Installed installed(BuildEnginePackage(pkg));
+    TempFolder logs("qx refusal log");
+    const std::string log = logs.Path() + "refusal.log";
+    const Outcome o = RunWatched(installed.Built(), "/S \"/LOG=" + log + "\"");
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitRefused));
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    const std::string text = ReadFileOrEmpty(log);
+    EXPECT_NE(text.find("refusal: The amount of RAM is not adequate for running Trombela."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("exit code 2"), std::string::npos) << text;
+    EXPECT_FALSE(FileExists(installed.Built().installDir + "app.exe"));
+}
+
 TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAndLogsEveryFile) {
     const std::string folder =
         ProgramFilesFolder() + "\\QxE2E\\deploy target " + std::to_string(GetCurrentProcessId()) + "\\My App";
