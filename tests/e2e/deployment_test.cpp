@@ -6,6 +6,7 @@
 #include "support/maintenance_run.h"
 #include "support/window_watch.h"
 
+#include "setup/base/unique_handle.h"
 #include "setup/controller/exit_codes.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,42 @@ TEST(Deployment, ASuccessfulSilentRunShowsNoWindowAtAnyMoment) {
     EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "app.exe"), "app");
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\guide.txt"), "guide");
+}
+
+TEST(Deployment, AFileThatCannotBeCopiedInASilentRunIsLeftOutAndTheRunEndsFailed) {
+    EnginePackage pkg;
+    pkg.name = "silentlocked";
+    pkg.buildingExtra = "2=Yes\r\n";
+    pkg.dataInf = Entry("first.txt", "<InstallDir>") + Entry("locked.txt", "<InstallDir>") +
+                  Entry("last.txt", "<InstallDir>");
+    pkg.payload = {{"F0_first.txt", "first"}, {"F1_locked.txt", "new locked"}, {"F2_last.txt", "last"}};
+    Installed installed(BuildEnginePackage(pkg));
+    const BuiltPackage& built = installed.Built();
+    MakeFolders(built.installDir);
+    WriteFileBytes(built.installDir + "locked.txt", "old locked");
+    TempFolder logs("qx locked log");
+    const std::string log = logs.Path() + "locked.log";
+    Outcome o;
+    {
+        // Held open without sharing, as a running program holds its own file.
+        unique_kernel_handle held(CreateFileA((built.installDir + "locked.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        o = RunWatched(built, "\"/LOG=" + log + "\"");
+    }
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFailed)) << "not a success: a file is missing";
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "locked.txt"), "old locked");
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "last.txt"), "last") << "the run goes on";
+    const std::string text = ReadFileOrEmpty(log);
+    const std::string failure = "failure: file " + built.folder + "DiskImage1\\F1_locked.txt -> " + built.installDir +
+                                "locked.txt cannot be installed: ";
+    const std::size_t at = text.find(failure);
+    ASSERT_NE(at, std::string::npos) << text;
+    // The system's own reason follows, with its number.
+    EXPECT_NE(text.find("(32)", at), std::string::npos) << text;
+    EXPECT_NE(text.find("exit code 3"), std::string::npos) << text;
 }
 
 TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
