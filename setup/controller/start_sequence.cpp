@@ -8,7 +8,8 @@
 
 namespace qx {
 
-// A start check turned the machine or user away; its message has been shown.
+// A start check turned the machine or user away; its message has been shown
+// (in a silent run, written to the run log).
 void CMainFrame::Refuse() {
     RunLog("decision: this machine or user is refused");
     RecordExitReason(kExitRefused);
