@@ -142,6 +142,20 @@ TEST(AfterRun, ASilentRunWithModulesEndsByItselfAndFinishesOnce) {
     EXPECT_TRUE(Before(texts, "w3", "z1"));
 }
 
+TEST(AfterRun, ASilentRunWhoseModuleCannotStartEndsFailed) {
+    const std::string module =
+        "[MERGEMODULES]\r\nTOTAL=1\r\nC0=<ResourceDir>\\missing.exe\r\nD0=\r\nE0=65535\r\nF0=\r\nG0=No Condition\r\n";
+    std::string inf = SilentInf(WithPages(MinimalSetupInf(module), {"welcome.lcd", "complete.lcd"}));
+    PlainPackage plain = ModulePackage(inf, {"welcome.lcd", "progress.lcd"});
+    plain.lint = false;  // the module's program is missing on purpose
+    SetupRun run(BuildTestPackage("silentmodulefails", plain));
+    ASSERT_TRUE(run.Started());
+    WatchResult r = WatchUntilExit(run, milliseconds(40000));
+    ASSERT_TRUE(r.Ok()) << r.failure;
+    ASSERT_TRUE(r.exitCode) << "a silent run ends without help";
+    EXPECT_EQ(*r.exitCode, static_cast<DWORD>(kExitFailed)) << "a module that did not run is no success";
+}
+
 TEST(AfterRun, ASilentRunStartsEachFinishActionOnce) {
     // The finish action is not run-once: only the single finish run keeps it to one start.
     const std::string action =
