@@ -1,6 +1,7 @@
 // What follows the installation run: silent packages that show
 // no page and end by themselves, and merge modules run while the 3rdparty page
 // shows.
+#include "support/engine_package.h"
 #include "support/flow_package.h"
 #include "support/layout_text.h"
 #include "support/package_fixture.h"
@@ -148,7 +149,12 @@ TEST(AfterRun, ASilentRunWhoseModuleCannotStartEndsFailed) {
     std::string inf = SilentInf(WithPages(MinimalSetupInf(module), {"welcome.lcd", "complete.lcd"}));
     PlainPackage plain = ModulePackage(inf, {"welcome.lcd", "progress.lcd"});
     plain.lint = false;  // the module's program is missing on purpose
-    SetupRun run(BuildTestPackage("silentmodulefails", plain));
+    const std::string package = BuildTestPackage("silentmodulefails", plain);
+    struct Gone {
+        std::string folder;
+        ~Gone() { RemoveFolderTree(folder); }
+    } gone{package};
+    SetupRun run(package);
     ASSERT_TRUE(run.Started());
     WatchResult r = WatchUntilExit(run, milliseconds(40000));
     ASSERT_TRUE(r.Ok()) << r.failure;

@@ -66,7 +66,7 @@ private:
 class Installed {
 public:
     explicit Installed(BuiltPackage built, std::string otherFolder = "")
-        : built_(std::move(built)), other_(std::move(otherFolder)) {
+        : package_{built.folder}, built_(std::move(built)), other_(std::move(otherFolder)) {
         Clean();
     }
     ~Installed() { Clean(); }
@@ -77,6 +77,12 @@ private:
         CleanUp(built_);
         if (!other_.empty()) RemoveFolderTree(other_);
     }
+    // The package itself goes once the test is over.
+    struct PackageGone {
+        std::string folder;
+        ~PackageGone() { RemoveFolderTree(folder); }
+    };
+    PackageGone package_;
     BuiltPackage built_;
     std::string other_;
 };
