@@ -192,8 +192,14 @@ TEST(Deployment, ASilentRefusalGoesToTheLogInsteadOfABox) {
 TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAndLogsEveryFile) {
     const std::string folder =
         ProgramFilesFolder() + "\\QxE2E\\deploy target " + std::to_string(GetCurrentProcessId()) + "\\My App";
-    Installed installed(BuildEnginePackage(TwoFiles("cmdline", false)), folder + "\\");
+    EnginePackage pkg = TwoFiles("cmdline", false);
+    // A settings file the entry keeps when it is there already.
+    pkg.dataInf += Entry("state.cfg", "<InstallDir>", 32);
+    pkg.payload["F2_state.cfg"] = "new state";
+    Installed installed(BuildEnginePackage(pkg), folder + "\\");
     const BuiltPackage& built = installed.Built();
+    MakeFolders(folder + "\\");
+    WriteFileBytes(folder + "\\state.cfg", "kept state");
     TempFolder logs("qx deploy log");
     const std::string log = logs.Path() + "run log.txt";
     const Outcome o = RunWatched(built, "/S \"/LOG=" + log + "\" /D=" + folder);
@@ -203,9 +209,19 @@ TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAnd
     EXPECT_EQ(ReadFileOrEmpty(folder + "\\app.exe"), "app");
     EXPECT_EQ(ReadFileOrEmpty(folder + "\\docs\\guide.txt"), "guide");
     EXPECT_FALSE(FileExists(built.installDir + "app.exe")) << "the package's own folder is not used";
+    EXPECT_EQ(ReadFileOrEmpty(folder + "\\state.cfg"), "kept state");
     const std::string text = ReadFileOrEmpty(log);
     for (const std::string& file : {folder + "\\app.exe", folder + "\\docs\\guide.txt"})
-        EXPECT_NE(text.find(file), std::string::npos) << "the log names " << file << "\n" << text;
+        EXPECT_NE(text.find(" -> " + file + ": installed\r\n"), std::string::npos)
+            << "the log names " << file << "\n" << text;
+    // And why a file was not installed.
+    EXPECT_NE(text.find("file state.cfg -> " + folder +
+                        "\\state.cfg: not copied, the file exists and the entry keeps an existing file\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("decision: installation folder from the command line: " + folder + "\\\r\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("exit code 0"), std::string::npos) << text;
 }
 
