@@ -7,6 +7,8 @@
 #include "support/window_watch.h"
 
 #include "setup/base/unique_handle.h"
+#include "tests/support/bmp_writer.h"
+#include "tests/support/gif_writer.h"
 #include "setup/controller/exit_codes.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,28 @@ TEST(Deployment, ASuccessfulSilentRunShowsNoWindowAtAnyMoment) {
     EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "app.exe"), "app");
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\guide.txt"), "guide");
+}
+
+TEST(Deployment, ASilentRunShowsNoSplashBackgroundBillboardOrStartPage) {
+    EnginePackage pkg = TwoFiles("silentpictures", true);
+    // Compressed: a run with windows shows the start page while it unpacks.
+    pkg.currentBuild = "Compressed";
+    pkg.extraSections = "[SPLASH]\r\na1=Yes\r\na2=intro.gif\r\na3=2\r\n"
+                        "[BACKGROUND]\r\n0=1\r\n1=Title\r\n2=Footer\r\n3=Navy@0x00,0x00,0x80\r\n"
+                        "4=Navy@0x00,0x00,0x80\r\n5=\r\n"
+                        "[BILLBOARDSQX]\r\nTOTAL=1\r\nB0=one.bmp\r\nC0=1\r\nD0=40\r\nE0=60\r\n";
+    testgif::Picture gif;
+    gif.width = 60;
+    gif.height = 40;
+    gif.globalTable = {0xC81E1E, 0x1EAA3C};
+    for (std::uint8_t i = 0; i < 2; ++i) gif.frames.push_back(testgif::SolidFrame(0, 0, 60, 40, i, 50));
+    pkg.files = {{"setup.gif", testgif::Encode(gif)}, {"payload\\one.bmp", testbmp::SolidBitmap(80, 50, RGB(200, 30, 30))}};
+    Installed installed(BuildEnginePackage(pkg));
+    const Outcome o = RunWatched(installed.Built());
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFinished));
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(installed.Built().installDir + "app.exe"), "app");
 }
 
 TEST(Deployment, AFileThatCannotBeCopiedInASilentRunIsLeftOutAndTheRunEndsFailed) {
