@@ -7,8 +7,9 @@
 //   critical file that cannot be installed   the run stops: kExitFailed
 //   ordinary file that cannot be copied      skipped, the run goes on, ends kExitFailed
 //   service that cannot be created/started   skipped, the run goes on, ends kExitFailed
-//   merge module whose program cannot start
-//     or ends with a code other than 0       the run goes on, ends kExitFailed
+//   merge module whose program cannot start,
+//     or whose installer cannot start or
+//     ends with a code other than 0          the run goes on, ends kExitFailed
 //   disk prompt of a split set               no disk comes: the run stops, kExitFailed
 //   requirement, rights or mode refusal      the message goes to the log: kExitRefused
 //   the package's own message (a condition)  to the log, the run goes on
