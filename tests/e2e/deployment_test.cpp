@@ -4,16 +4,21 @@
 // that was not built silent.
 #include "support/engine_package.h"
 #include "support/maintenance_run.h"
+#include "support/layout_text.h"
 #include "support/window_watch.h"
 
 #include "setup/base/unique_handle.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/gif_writer.h"
+#include "tools/qxpack/package_builder.h"
 #include "setup/controller/exit_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <cstdint>
+#include <cstring>
 
 namespace qx::e2e {
 namespace {
@@ -183,6 +188,62 @@ TEST(Deployment, AFileThatCannotBeCopiedInASilentRunIsLeftOutAndTheRunEndsFailed
     // The system's own reason follows, with its number.
     EXPECT_NE(text.find("(32)", at), std::string::npos) << text;
     EXPECT_NE(text.find("exit code 3"), std::string::npos) << text;
+}
+
+// A split set whose second disk is not where setup looks: nobody can put it
+// in, so the silent run stops and ends failed.
+TEST(Deployment, ASilentRunWithoutTheNextDiskOfASplitSetEndsFailedWithoutAPrompt) {
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    TempFolder plainFolder("qx split plain");
+    TempFolder output("qx split set");
+    const std::string installDir = ProgramFilesFolder() + "\\QxE2E\\silentsplit_" + pid + "\\";
+    const std::string code = "{QX-SPLIT-" + pid + "}";
+    Installed installed(
+        BuiltPackage{output.Path() + "Disk1\\", code, installDir, WindowsFolder() + "\\Installer\\" + code + "\\uninstall.log"});
+    const std::string inf =
+        "[APPINFO]\r\na1=Trombela\r\na2=2.0\r\na3={QX-SPLIT-" + pid + "}\r\na4=" + installDir.substr(0, installDir.size() - 1) +
+        "\r\na19=Morvaine Software\r\nLanguage=English\r\n"
+        "[DIALOGLIST]\r\nTOTAL1=1\r\nW0=welcome.lcd\r\n[BUILDING]\r\nCURRENTBUILD=Split Files\r\n2=Yes\r\n"
+        "[SYSTEM]\r\nos0=Yes\r\nos1=Yes\r\nos2=Yes\r\nos3=Yes\r\nos4=Yes\r\nos5=Yes\r\nos6=Yes\r\nos7=Yes\r\n"
+        "1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n";
+    WriteFileBytes(plainFolder.Path() + "setup.inf", inf);
+    WriteFileBytes(plainFolder.Path() + "data.inf", Entry("one.bin", "<InstallDir>") + Entry("two.bin", "<InstallDir>"));
+    CreateDirectoryA((plainFolder.Path() + "theme").c_str(), nullptr);
+    CreateDirectoryA((plainFolder.Path() + "payload").c_str(), nullptr);
+    for (const char* page : {"welcome.lcd", "progress.lcd", "complete.lcd"})
+        WriteFileBytes(plainFolder.Path() + "theme\\" + page, LayoutText(std::string(page).substr(0, std::strlen(page) - 4), WizardButtons()));
+    // Bytes that do not compress, so the set needs more than one disk.
+    std::uint32_t seed = 12345;
+    for (const char* name : {"payload\\F0_one.bin", "payload\\F1_two.bin"}) {
+        std::string bytes(120 * 1024, '\0');
+        for (char& c : bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>(seed >> 24);
+        }
+        WriteFileBytes(plainFolder.Path() + name, bytes);
+    }
+    PackageBuildOptions options;
+    options.inputFolder = plainFolder.Path();
+    options.outputFolder = output.Path();
+    options.form = PayloadForm::Split;
+    options.diskSize = 160 * 1024;
+    options.lint = false;
+    std::string error;
+    PackageBuildResult result;
+    ASSERT_TRUE(BuildPackage(options, &error, &result)) << error;
+    ASSERT_GE(result.disks, 2);
+    const std::string disk1 = output.Path() + "Disk1\\";
+    ASSERT_TRUE(FileExists(output.Path() + "Disk2\\file2.cab"));
+    ASSERT_FALSE(FileExists(disk1 + "file2.cab")) << "the second disk is not in the drive";
+    ASSERT_TRUE(CopyFileA(SetupExePath().c_str(), (disk1 + "setup.exe").c_str(), FALSE));
+    TempFolder logs("qx split log");
+    const std::string log = logs.Path() + "split.log";
+    const Outcome o = RunWatched(installed.Built(), "\"/LOG=" + log + "\"");
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFailed));
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    const std::string text = ReadFileOrEmpty(log);
+    EXPECT_NE(text.find("file2.cab is not there; the installation stops"), std::string::npos) << text;
 }
 
 TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
