@@ -10,6 +10,7 @@
 #include "setup/base/unique_handle.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/gif_writer.h"
+#include "tests/win/support/mc_http_server.h"
 #include "tools/qxpack/package_builder.h"
 #include "setup/controller/exit_codes.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace qx::e2e {
 namespace {
@@ -244,6 +246,47 @@ TEST(Deployment, ASilentRunWithoutTheNextDiskOfASplitSetEndsFailedWithoutAPrompt
     EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
     const std::string text = ReadFileOrEmpty(log);
     EXPECT_NE(text.find("file2.cab is not there; the installation stops"), std::string::npos) << text;
+}
+
+// A silent run with a web file: what the server answers decides the code.
+Outcome SilentDownload(const std::string& name, const std::string& answer, const std::string& log,
+                       BuiltPackage* builtOut, std::unique_ptr<Installed>* keep) {
+    auto server = std::make_shared<testing_http::LocalHttpServer>();
+    if (!server->Start([answer](const std::string&) { return answer; }, 0)) return {};
+    EnginePackage pkg = TwoFiles(name, true);
+    pkg.dataInf += server->Url("/files/manual.txt") + "\r\nDestination Computer\\<InstallDir>docs\\*0*0*0|\r\n";
+    *keep = std::make_unique<Installed>(BuildEnginePackage(pkg));
+    *builtOut = (*keep)->Built();
+    return RunWatched(*builtOut, "\"/LOG=" + log + "\"");
+}
+
+TEST(Deployment, ASilentRunWhoseDownloadFailsEndsFailedWithoutTheStatusBox) {
+    TempFolder logs("qx download log");
+    const std::string log = logs.Path() + "download.log";
+    BuiltPackage built;
+    std::unique_ptr<Installed> installed;
+    const Outcome o = SilentDownload(
+        "silentdownload404", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", log, &built,
+        &installed);
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFailed)) << "a file that did not come is no success";
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "app.exe"), "app") << "the run goes on";
+    const std::string text = ReadFileOrEmpty(log);
+    EXPECT_NE(text.find("Status Code:404"), std::string::npos) << text;
+    EXPECT_NE(text.find("did not arrive at " + built.installDir + "docs\\manual.txt"), std::string::npos) << text;
+}
+
+TEST(Deployment, ASilentRunWhoseDownloadArrivesEndsFinished) {
+    TempFolder logs("qx download ok log");
+    const std::string log = logs.Path() + "download.log";
+    BuiltPackage built;
+    std::unique_ptr<Installed> installed;
+    const Outcome o = SilentDownload("silentdownloadok", testing_http::Response("manual"), log, &built, &installed);
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFinished)) << ReadFileOrEmpty(log);
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\manual.txt"), "manual");
 }
 
 TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
