@@ -13,7 +13,7 @@
 //   disk prompt of a split set               no disk comes: the run stops, kExitFailed
 //   requirement, rights or mode refusal      the message goes to the log: kExitRefused
 //   the package's own message (a condition)  to the log, the run goes on
-//   download with an unexpected HTTP status  to the log, as the download's failure
+//   a web file that does not arrive         no status box, the run goes on, ends kExitFailed
 //   restart asked by the package             never done: kExitRestartNeeded
 //   a close request from outside             the run stops: kExitCancelled
 //   the language question                    the package's own language
