@@ -318,13 +318,14 @@ TEST(Deployment, ASilentRefusalGoesToTheLogInsteadOfABox) {
 }
 
 TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAndLogsEveryFile) {
-    const std::string folder =
-        ProgramFilesFolder() + "\\QxE2E\\deploy target " + std::to_string(GetCurrentProcessId()) + "\\My App";
+    const std::string parent =
+        ProgramFilesFolder() + "\\QxE2E\\deploy target " + std::to_string(GetCurrentProcessId()) + "\\";
+    const std::string folder = parent + "My App";
     EnginePackage pkg = TwoFiles("cmdline", false);
     // A settings file the entry keeps when it is there already.
     pkg.dataInf += Entry("state.cfg", "<InstallDir>", 32);
     pkg.payload["F2_state.cfg"] = "new state";
-    Installed installed(BuildEnginePackage(pkg), folder + "\\");
+    Installed installed(BuildEnginePackage(pkg), parent);
     const BuiltPackage& built = installed.Built();
     MakeFolders(folder + "\\");
     WriteFileBytes(folder + "\\state.cfg", "kept state");
