@@ -289,6 +289,42 @@ TEST(Deployment, ASilentRunWhoseDownloadArrivesEndsFinished) {
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\manual.txt"), "manual");
 }
 
+TEST(Deployment, ACloseRequestStopsASilentRunWithoutAQuestion) {
+    // The server holds the web file back, so the run is still under way
+    // when the tool asks setup to close.
+    HANDLE releaseRaw = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    unique_kernel_handle release(releaseRaw);
+    testing_http::LocalHttpServer server;
+    ASSERT_TRUE(server.Start(
+        [releaseRaw](const std::string&) {
+            WaitForSingleObject(releaseRaw, 30000);
+            return testing_http::Response("late");
+        },
+        0));
+    EnginePackage pkg = TwoFiles("silentclose", true);
+    const std::string url = server.Url("/files/late.txt");
+    pkg.dataInf += url + "\r\nDestination Computer\\<InstallDir>docs\\*0*0*0|\r\n";
+    Installed installed(BuildEnginePackage(pkg));
+    VisibleWindowWatch watch;
+    SetupRun run(installed.Built().folder);
+    ASSERT_TRUE(run.Started());
+    const bool downloading = run.Monitor().WaitForText(
+        "download: " + url + " to " + installed.Built().installDir + "docs\\late.txt", milliseconds(30000));
+    HWND frame = nullptr;
+    for (const auto& w : ui::TopLevelWindows(run.Process().Id(), false))
+        if (w.className == "QuendrixSetupFrame") frame = w.hwnd;
+    if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
+    auto code = run.Process().WaitForExit(milliseconds(20000));
+    SetEvent(release.get());
+    watch.Stop();
+    ASSERT_TRUE(downloading) << "the run reached its download";
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(code) << "the run ends by itself; windows seen:\n" << Joined(watch.Seen());
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled));
+    EXPECT_TRUE(watch.Seen().empty()) << "no cancel question: " << Joined(watch.Seen());
+    EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder goes";
+}
+
 TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
     EnginePackage pkg = TwoFiles("silentrestart", true);
     pkg.dialogListExtra = "CT14=Yes\r\n";
