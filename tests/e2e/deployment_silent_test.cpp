@@ -1,18 +1,17 @@
-// setup as a deployment tool runs it: nobody watches, so a silent run shows
-// no window at any moment and ends by itself with a code that tells how it
-// went; and setup's own command line (/S, /LOG=, /D=, /?) works on a package
-// that was not built silent.
-#include "support/engine_package.h"
-#include "support/maintenance_run.h"
+// A silent run as a deployment tool starts it: nobody watches, so it shows no
+// window at any moment and ends by itself with a code that tells how it went,
+// whatever it meets (a critical file, a file in use, a missing disk, a failed
+// download, a refusal, a restart, a close request).
+#include "support/deployment_run.h"
 #include "support/layout_text.h"
 #include "support/window_watch.h"
 
 #include "setup/base/unique_handle.h"
+#include "setup/controller/exit_codes.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/gif_writer.h"
 #include "tests/win/support/mc_http_server.h"
 #include "tools/qxpack/package_builder.h"
-#include "setup/controller/exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,87 +25,9 @@ namespace qx::e2e {
 namespace {
 
 using std::chrono::milliseconds;
+using Outcome = DeploymentOutcome;
 
-constexpr milliseconds kRunBound{40000};
-
-struct Outcome {
-    std::optional<DWORD> exitCode;
-    std::vector<std::string> windows;  // every window that showed during the run
-};
-
-// Runs setup with these arguments while every new visible window is watched,
-// from before the process exists until it has ended.
-Outcome RunWatched(const BuiltPackage& built, const std::string& arguments = "") {
-    VisibleWindowWatch watch;
-    SetupRun run(built.folder, nullptr, arguments);
-    Outcome o;
-    if (!run.Started()) return o;
-    o.exitCode = run.Process().WaitForExit(kRunBound);
-    watch.Stop();
-    o.windows = watch.Seen();
-    return o;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string all;
-    for (const auto& t : texts) all += t + "\n";
-    return all;
-}
-
-// A folder of the Windows temporary folder, for the run log; gone again when
-// the test ends, however it ends.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        path_ = std::string(temp) + name + " " + std::to_string(GetCurrentProcessId()) + "\\";
-        RemoveFolderTree(path_);
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~TempFolder() { RemoveFolderTree(path_); }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// Removes what the package installs, before the run and after it.
-class Installed {
-public:
-    explicit Installed(BuiltPackage built, std::string otherFolder = "")
-        : package_{built.folder}, built_(std::move(built)), other_(std::move(otherFolder)) {
-        Clean();
-    }
-    ~Installed() { Clean(); }
-    const BuiltPackage& Built() const { return built_; }
-
-private:
-    void Clean() {
-        CleanUp(built_);
-        if (!other_.empty()) RemoveFolderTree(other_);
-    }
-    // The package itself goes once the test is over.
-    struct PackageGone {
-        std::string folder;
-        ~PackageGone() { RemoveFolderTree(folder); }
-    };
-    PackageGone package_;
-    BuiltPackage built_;
-    std::string other_;
-};
-
-EnginePackage TwoFiles(const std::string& name, bool silent) {
-    EnginePackage pkg;
-    pkg.name = name;
-    pkg.pages = {"welcome.lcd", "progress.lcd", "complete.lcd"};
-    if (silent) pkg.buildingExtra = "2=Yes\r\n";
-    pkg.dataInf = Entry("app.exe", "<InstallDir>") + Entry("guide.txt", "<InstallDir>docs\\");
-    pkg.payload = {{"F0_app.exe", "app"}, {"F1_guide.txt", "guide"}};
-    return pkg;
-}
-
-TEST(Deployment, ASilentRunWithAMissingCriticalFileEndsByItselfFailedWithoutAWindow) {
+TEST(SilentRun, WithAMissingCriticalFileEndsByItselfFailedWithoutAWindow) {
     EnginePackage pkg;
     pkg.name = "silentcritical";
     pkg.buildingExtra = "2=Yes\r\n";
@@ -122,7 +43,7 @@ TEST(Deployment, ASilentRunWithAMissingCriticalFileEndsByItselfFailedWithoutAWin
     EXPECT_FALSE(FileExists(built.installDir + "core.dll"));
 }
 
-TEST(Deployment, ASuccessfulSilentRunShowsNoWindowAtAnyMoment) {
+TEST(SilentRun, ASuccessfulSilentRunShowsNoWindowAtAnyMoment) {
     // The list starts with an ordinary page, which a silent run must not show.
     Installed installed(BuildEnginePackage(TwoFiles("silentok", true)));
     const BuiltPackage& built = installed.Built();
@@ -134,7 +55,7 @@ TEST(Deployment, ASuccessfulSilentRunShowsNoWindowAtAnyMoment) {
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\guide.txt"), "guide");
 }
 
-TEST(Deployment, ASilentRunShowsNoSplashBackgroundBillboardOrStartPage) {
+TEST(SilentRun, ShowsNoSplashBackgroundBillboardOrStartPage) {
     EnginePackage pkg = TwoFiles("silentpictures", true);
     // Compressed: a run with windows shows the start page while it unpacks.
     pkg.currentBuild = "Compressed";
@@ -156,7 +77,7 @@ TEST(Deployment, ASilentRunShowsNoSplashBackgroundBillboardOrStartPage) {
     EXPECT_EQ(ReadFileOrEmpty(installed.Built().installDir + "app.exe"), "app");
 }
 
-TEST(Deployment, AFileThatCannotBeCopiedInASilentRunIsLeftOutAndTheRunEndsFailed) {
+TEST(SilentRun, AFileThatCannotBeCopiedInASilentRunIsLeftOutAndTheRunEndsFailed) {
     EnginePackage pkg;
     pkg.name = "silentlocked";
     pkg.buildingExtra = "2=Yes\r\n";
@@ -194,7 +115,7 @@ TEST(Deployment, AFileThatCannotBeCopiedInASilentRunIsLeftOutAndTheRunEndsFailed
 
 // A split set whose second disk is not where setup looks: nobody can put it
 // in, so the silent run stops and ends failed.
-TEST(Deployment, ASilentRunWithoutTheNextDiskOfASplitSetEndsFailedWithoutAPrompt) {
+TEST(SilentRun, WithoutTheNextDiskOfASplitSetEndsFailedWithoutAPrompt) {
     const std::string pid = std::to_string(GetCurrentProcessId());
     TempFolder plainFolder("qx split plain");
     TempFolder output("qx split set");
@@ -260,7 +181,7 @@ Outcome SilentDownload(const std::string& name, const std::string& answer, const
     return RunWatched(*builtOut, "\"/LOG=" + log + "\"");
 }
 
-TEST(Deployment, ASilentRunWhoseDownloadFailsEndsFailedWithoutTheStatusBox) {
+TEST(SilentRun, WhoseDownloadFailsEndsFailedWithoutTheStatusBox) {
     TempFolder logs("qx download log");
     const std::string log = logs.Path() + "download.log";
     BuiltPackage built;
@@ -277,7 +198,7 @@ TEST(Deployment, ASilentRunWhoseDownloadFailsEndsFailedWithoutTheStatusBox) {
     EXPECT_NE(text.find("did not arrive at " + built.installDir + "docs\\manual.txt"), std::string::npos) << text;
 }
 
-TEST(Deployment, ASilentRunWhoseDownloadArrivesEndsFinished) {
+TEST(SilentRun, WhoseDownloadArrivesEndsFinished) {
     TempFolder logs("qx download ok log");
     const std::string log = logs.Path() + "download.log";
     BuiltPackage built;
@@ -289,7 +210,7 @@ TEST(Deployment, ASilentRunWhoseDownloadArrivesEndsFinished) {
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "docs\\manual.txt"), "manual");
 }
 
-TEST(Deployment, ACloseRequestStopsASilentRunWithoutAQuestion) {
+TEST(SilentRun, ACloseRequestStopsASilentRunWithoutAQuestion) {
     // The server holds the web file back, so the run is still under way
     // when the tool asks setup to close.
     HANDLE releaseRaw = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -325,7 +246,7 @@ TEST(Deployment, ACloseRequestStopsASilentRunWithoutAQuestion) {
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder goes";
 }
 
-TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
+TEST(SilentRun, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
     EnginePackage pkg = TwoFiles("silentrestart", true);
     pkg.dialogListExtra = "CT14=Yes\r\n";
     Installed installed(BuildEnginePackage(pkg));
@@ -336,7 +257,7 @@ TEST(Deployment, ARestartThePackageAsksForIsLeftToTheToolWithItsOwnCode) {
     EXPECT_EQ(ReadFileOrEmpty(installed.Built().installDir + "app.exe"), "app");
 }
 
-TEST(Deployment, ASilentRefusalGoesToTheLogInsteadOfABox) {
+TEST(SilentRun, ASilentRefusalGoesToTheLogInsteadOfABox) {
     EnginePackage pkg = TwoFiles("silentrefusal", false);
     pkg.memory = "999999 MB";
     Installed installed(BuildEnginePackage(pkg));
@@ -352,86 +273,6 @@ TEST(Deployment, ASilentRefusalGoesToTheLogInsteadOfABox) {
     EXPECT_NE(text.find("exit code 2"), std::string::npos) << text;
     EXPECT_FALSE(FileExists(installed.Built().installDir + "app.exe"));
 }
-
-TEST(Deployment, TheCommandLineInstallsAnOrdinaryPackageSilentlyWhereItIsToldAndLogsEveryFile) {
-    const std::string parent =
-        ProgramFilesFolder() + "\\QxE2E\\deploy target " + std::to_string(GetCurrentProcessId()) + "\\";
-    const std::string folder = parent + "My App";
-    EnginePackage pkg = TwoFiles("cmdline", false);
-    // A settings file the entry keeps when it is there already.
-    pkg.dataInf += Entry("state.cfg", "<InstallDir>", 32);
-    pkg.payload["F2_state.cfg"] = "new state";
-    Installed installed(BuildEnginePackage(pkg), parent);
-    const BuiltPackage& built = installed.Built();
-    MakeFolders(folder + "\\");
-    WriteFileBytes(folder + "\\state.cfg", "kept state");
-    TempFolder logs("qx deploy log");
-    const std::string log = logs.Path() + "run log.txt";
-    const Outcome o = RunWatched(built, "/S \"/LOG=" + log + "\" /D=" + folder);
-    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
-    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFinished));
-    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
-    EXPECT_EQ(ReadFileOrEmpty(folder + "\\app.exe"), "app");
-    EXPECT_EQ(ReadFileOrEmpty(folder + "\\docs\\guide.txt"), "guide");
-    EXPECT_FALSE(FileExists(built.installDir + "app.exe")) << "the package's own folder is not used";
-    EXPECT_EQ(ReadFileOrEmpty(folder + "\\state.cfg"), "kept state");
-    const std::string text = ReadFileOrEmpty(log);
-    for (const std::string& file : {folder + "\\app.exe", folder + "\\docs\\guide.txt"})
-        EXPECT_NE(text.find(" -> " + file + ": installed\r\n"), std::string::npos)
-            << "the log names " << file << "\n" << text;
-    // And why a file was not installed.
-    EXPECT_NE(text.find("file state.cfg -> " + folder +
-                        "\\state.cfg: not copied, the file exists and the entry keeps an existing file\r\n"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("decision: installation folder from the command line: " + folder + "\\\r\n"),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("exit code 0"), std::string::npos) << text;
-}
-
-TEST(Deployment, TheMaintenanceProgramLogsWhatItRemovedAndWhatItKept) {
-    EnginePackage pkg = TwoFiles("removallog", true);
-    pkg.shipMaintenanceProgram = true;
-    Installed installed(BuildEnginePackage(pkg));
-    const BuiltPackage& built = installed.Built();
-    const Outcome setup = RunWatched(built);
-    ASSERT_EQ(setup.exitCode, std::optional<DWORD>(kExitFinished));
-    // A file the product did not install keeps its folder.
-    WriteFileBytes(built.installDir + "docs\\notes.txt", "mine");
-    TempFolder logs("qx removal log");
-    const std::string log = logs.Path() + "removal log.txt";
-    const SilentOutcome removal = RemoveSilently(built.productCode, "\"/LOG=" + log + "\"");
-    ASSERT_TRUE(removal.exitCode);
-    EXPECT_EQ(*removal.exitCode, 1u) << "something was kept";
-    EXPECT_TRUE(removal.visibleWindows.empty());
-    const std::string text = ReadFileOrEmpty(log);
-    for (const std::string& line : {"removed: " + built.installDir + "app.exe", "removed: " + built.installDir + "docs\\guide.txt",
-                                    "kept: " + built.installDir + "docs (still holds files the product did not install: notes.txt)",
-                                    std::string("exit code 1")})
-        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-}
-
-// The switches show in a box of setup; the run then ends refused.
-void ExpectSwitchesShown(const std::string& arguments) {
-    SCOPED_TRACE(arguments);
-    Installed installed(BuildEnginePackage(TwoFiles("usage", false)));
-    SetupRun run(installed.Built().folder, nullptr, arguments);
-    ASSERT_TRUE(run.Started());
-    auto box = ui::WaitForMessageBox(run.Process().Id(), milliseconds(20000));
-    ASSERT_TRUE(box) << "the switches are shown";
-    EXPECT_NE(box->text.find("/LOG=<file>"), std::string::npos) << box->text;
-    EXPECT_NE(box->text.find("/D=<folder>"), std::string::npos) << box->text;
-    ASSERT_TRUE(ui::AnswerMessageBox(*box, "OK"));
-    auto code = run.Process().WaitForExit(milliseconds(20000));
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, static_cast<DWORD>(kExitRefused));
-    EXPECT_FALSE(FileExists(installed.Built().installDir + "app.exe")) << "nothing is installed";
-}
-
-TEST(Deployment, QuestionMarkShowsTheSwitchesAndEndsRefused) { ExpectSwitchesShown("/?"); }
-
-TEST(Deployment, AnUnknownSwitchShowsTheSwitchesAndEndsRefused) { ExpectSwitchesShown("/quiet"); }
 
 }  // namespace
 }  // namespace qx::e2e
