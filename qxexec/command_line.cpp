@@ -1,5 +1,9 @@
 #include "qxexec/command_line.h"
 
+#include "setup/controller/setup_command_line.h"
+
+#include <cctype>
+
 namespace qx {
 
 namespace {
@@ -25,6 +29,70 @@ std::string ArgumentsOf(const std::string& commandLine) {
         while (i < commandLine.size() && !IsBlank(commandLine[i])) ++i;
     }
     return Trim(commandLine.substr(i));
+}
+
+namespace {
+
+// The argument that starts at `at` (a quoted one runs to its closing quote
+// and past it to the next blank): where it ends and its text without quotes.
+std::size_t ArgumentEnd(const std::string& line, std::size_t at, std::string* text) {
+    bool quoted = false;
+    for (; at < line.size(); ++at) {
+        const char c = line[at];
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && IsBlank(c)) break;
+        *text += c;
+    }
+    return at;
+}
+
+bool IsLogSwitch(const std::string& text) {
+    if (text.size() < 5 || text[0] != '/') return false;
+    const char* word = "LOG=";
+    for (int i = 0; i < 4; ++i)
+        if (std::toupper(static_cast<unsigned char>(text[static_cast<std::size_t>(i) + 1])) != word[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+LogSwitch TakeLogSwitch(const std::string& arguments) {
+    LogSwitch result;
+    const std::string args = Trim(arguments);
+    result.rest = args;
+    // The first argument, then the last one.
+    std::string first;
+    const std::size_t firstEnd = ArgumentEnd(args, 0, &first);
+    std::size_t lastStart = args.size();
+    while (lastStart > 0 && !IsBlank(args[lastStart - 1])) --lastStart;
+    // A quoted last argument with blanks inside starts at its opening quote.
+    if (lastStart < args.size() && args.back() == '"') {
+        const std::size_t open = args.rfind('"', args.size() - 2);
+        if (open != std::string::npos && args.size() >= 2) {
+            std::size_t s = open;
+            while (s > 0 && !IsBlank(args[s - 1])) --s;
+            lastStart = s;
+        }
+    }
+    std::string last;
+    ArgumentEnd(args, lastStart, &last);
+    if (IsLogSwitch(first)) {
+        result.logFile = first.substr(5);
+        result.rest = Trim(args.substr(firstEnd));
+    } else if (lastStart > 0 && IsLogSwitch(last)) {
+        result.logFile = last.substr(5);
+        result.rest = Trim(args.substr(0, lastStart));
+    } else {
+        return result;
+    }
+    if (!IsFullPathArgument(result.logFile)) {
+        result.unusable = true;
+        result.logFile.clear();
+    }
+    return result;
 }
 
 MaintenanceCommand ParseMaintenanceCommand(const std::string& arguments) {

@@ -21,4 +21,15 @@ MaintenanceCommand ParseMaintenanceCommand(const std::string& arguments);
 // What follows the program name in a whole command line as Windows gives it.
 std::string ArgumentsOf(const std::string& commandLine);
 
+// "/LOG=<file>" before the action or after the code (quoted or not, the
+// switch case-blind), taken out of the arguments: the file and the rest.
+// A file that is not a full path without control characters, quotes or
+// wildcards makes the line unusable.
+struct LogSwitch {
+    std::string logFile;  // empty: no log asked for
+    std::string rest;     // the arguments without the switch
+    bool unusable = false;
+};
+LogSwitch TakeLogSwitch(const std::string& arguments);
+
 }  // namespace qx

@@ -165,8 +165,10 @@ const char* UsageText() {
     return "Usage:\r\n"
            "  qxexec /R <product code>   remove the product\r\n"
            "  qxexec /S <product code>   remove it without any window; exit code 0 done, 1 partly done,\r\n"
-           "                             2 no such product, 3 its record is missing or damaged, 4 busy\r\n"
-           "  qxexec /M <product code>   modify or remove it";
+           "                             2 no such product, 3 its record is missing or damaged, 4 busy,\r\n"
+           "                             6 the log asked for cannot be written\r\n"
+           "  qxexec /M <product code>   modify or remove it\r\n"
+           "  /LOG=<file> first or last: write what was removed and what was kept, and why";
 }
 
 std::string SummaryHeadline(const UndoOutcome& outcome, const MaintenanceTexts& texts) {
@@ -196,6 +198,26 @@ std::string SummaryList(const UndoOutcome& outcome, const MaintenanceTexts& text
     section(Outcome::AtRestart, TextId::RestartHeading);
     section(Outcome::Refused, TextId::RefusedHeading);
     return list;
+}
+
+std::vector<std::string> RemovalLogLines(const UndoOutcome& outcome, const MaintenanceTexts& texts) {
+    std::vector<std::string> lines;
+    for (const auto& item : outcome.items) {
+        std::string line;
+        switch (item.outcome) {
+        case Outcome::Removed: line = "removed: "; break;
+        case Outcome::AlreadyGone: line = "already gone: "; break;
+        case Outcome::AtRestart: line = "removed at the next restart: "; break;
+        case Outcome::Left: line = "kept: "; break;
+        case Outcome::Refused: line = "not followed: "; break;
+        case Outcome::Skipped: line = "nothing to undo: "; break;
+        }
+        line += item.what;
+        if (item.reason != Reason::None) line += " (" + texts.ReasonText(item.reason, item.detail) + ")";
+        if (item.line > 0) line += " [log line " + std::to_string(item.line) + "]";
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace qx

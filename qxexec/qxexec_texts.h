@@ -86,4 +86,8 @@ const char* UsageText();
 std::string SummaryHeadline(const UndoOutcome& outcome, const MaintenanceTexts& texts);
 std::string SummaryList(const UndoOutcome& outcome, const MaintenanceTexts& texts);
 
+// The removal as the log a deployment tool asks for (/LOG=) tells it: one
+// line for everything the uninstall log listed, what became of it and why.
+std::vector<std::string> RemovalLogLines(const UndoOutcome& outcome, const MaintenanceTexts& texts);
+
 }  // namespace qx

@@ -11,6 +11,7 @@
 #include "qxexec/qxexec_texts.h"
 #include "qxexec/undo_runner.h"
 #include "setup/base/ini_text.h"
+#include "setup/base/run_log.h"
 #include "setup/base/unique_handle.h"
 
 namespace qx {
@@ -106,18 +107,26 @@ int RunRemoval(const ProductInfo& product, RemovalMode mode) {
     const IniText language = IniText::FromFile(product.languagePath, &languageRead);
     const MaintenanceTexts texts(languageRead ? &language : nullptr, product.displayName, product.code);
     if (!product.Known()) {
+        RunLog("no product with the code " + product.code + " is installed");
         if (!silent) ShowMessage(texts.Get(TextId::NoProduct), texts, MB_ICONINFORMATION);
         return kExitNoProduct;
     }
+    RunLog("product: " + product.displayName + ", code " + product.code + ", log " + product.logPath);
     // A second maintenance run of the same product would undo the same
     // lines at the same time.
     unique_kernel_handle lock(CreateMutexA(nullptr, TRUE, ("qxexec " + product.code).c_str()));
     if (!lock || GetLastError() == ERROR_ALREADY_EXISTS) {
+        RunLog("another maintenance run of this product is under way");
         if (!silent) ShowMessage(texts.Get(TextId::Busy), texts, MB_ICONINFORMATION);
         return kExitBusy;
     }
     const UninstallLog log = ReadUninstallLog(product);
     if (log.Damaged()) {
+        RunLog("the uninstall log " + product.logPath + " is " +
+               (log.problem == LogProblem::Missing ? std::string("missing") : "damaged at line " +
+                                                                               std::to_string(log.problemLine) + ": " +
+                                                                               LogProblemText(log.problem)) +
+               "; nothing is removed");
         if (!silent) {
             const bool missing = log.problem == LogProblem::Missing;
             ShowMessage(texts.Get(missing ? TextId::LogMissing : TextId::LogDamaged,
@@ -128,7 +137,10 @@ int RunRemoval(const ProductInfo& product, RemovalMode mode) {
         }
         return kExitLogDamaged;
     }
-    if (mode == RemovalMode::Asking && !AskYesNo(texts.Get(TextId::ConfirmRemove), texts)) return kExitCancelled;
+    if (mode == RemovalMode::Asking && !AskYesNo(texts.Get(TextId::ConfirmRemove), texts)) {
+        RunLog("the user chose not to remove the product");
+        return kExitCancelled;
+    }
 
     const PlanPlaces places = MachinePlaces(product);
     const UndoPlan plan = PlanUndo(log, places);
@@ -140,13 +152,41 @@ int RunRemoval(const ProductInfo& product, RemovalMode mode) {
         outcome = RunWithProgress(plan, places, texts);
         ShowSummary(outcome, texts);
     }
+    for (const std::string& line : RemovalLogLines(outcome, texts)) RunLog(line);
     return ExitCodeFor(outcome);
 }
 
+namespace {
+int RunMaintenanceLogged(const std::string& commandLine);
+}
+
 int RunMaintenance(const std::string& arguments) {
+    const int code = RunMaintenanceLogged(arguments);
+    RunLogExit(code);
+    return code;
+}
+
+namespace {
+
+int RunMaintenanceLogged(const std::string& commandLine) {
+    const LogSwitch log = TakeLogSwitch(commandLine);
+    const std::string& arguments = log.rest;
     const MaintenanceCommand command = ParseMaintenanceCommand(arguments);
     const bool silent = Silent(arguments);
-    if (command.action == Action::None || !IsValidProductCode(command.productCode)) {
+    if (!log.logFile.empty()) {
+        std::string reason;
+        if (!OpenRunLog(log.logFile, &reason)) {
+            // Asked for a record of what it does, it does nothing without one.
+            if (!silent) {
+                const std::string text = "The log " + log.logFile + " cannot be written.\r\n\r\n" + reason;
+                MessageBoxA(nullptr, text.c_str(), "qxexec", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+            }
+            return kExitNoRunLog;
+        }
+    }
+    RunLog("command line: " + commandLine);
+    if (log.unusable || command.action == Action::None || !IsValidProductCode(command.productCode)) {
+        RunLog("the command line names no action and product code setup's maintenance program takes");
         if (!silent) MessageBoxA(nullptr, UsageText(), "qxexec", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
         return kExitNoProduct;
     }
@@ -185,5 +225,7 @@ int RunMaintenance(const std::string& arguments) {
     }
     return kExitCancelled;
 }
+
+}  // namespace
 
 }  // namespace qx

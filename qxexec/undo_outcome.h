@@ -78,6 +78,7 @@ constexpr int kExitPartly = 1;       // something was left, refused or waits for
 constexpr int kExitNoProduct = 2;    // no log and no uninstall entry for that code (or no code)
 constexpr int kExitLogDamaged = 3;   // the log is missing or damaged: nothing was removed
 constexpr int kExitBusy = 4;         // another maintenance run of the product is under way
+constexpr int kExitNoRunLog = 6;     // the run log asked for (/LOG=) cannot be written: nothing was done
 
 int ExitCodeFor(const UndoOutcome& outcome);
 

@@ -19,12 +19,18 @@ enum SetupExitCode : int {
     // work folder, the payload could not be unpacked, the installation run
     // failed, or a page could not be shown.
     kExitFailed = 3,
+    // The installation is complete, but the package asks for a restart that
+    // a silent run never does itself: the deployment tool decides when.
+    kExitRestartNeeded = 3010,
 };
 
 // The reason recorded for the way this process will end: the first reason
 // other than kExitFinished wins. A run cut short without a recorded reason
 // ends as kExitFailed.
 void RecordExitReason(SetupExitCode code);
+// A silent run that would have asked for a restart: it ends with
+// kExitRestartNeeded unless another reason was recorded.
+void RecordRestartNeeded();
 int ExitCodeAtFinish();
 
 }  // namespace qx

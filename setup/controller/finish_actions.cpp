@@ -1,5 +1,7 @@
 // What happens after Finish: finish-time actions, the launch options, the
 // restart question, removal of the work folder and the orderly close.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/controller/folder_rules.h"
 #include "setup/controller/globals.h"
@@ -45,7 +47,12 @@ void CMainFrame::RunFinishActions() {
         ShellOpen(m_CT10, m_CT11, SW_SHOWNORMAL);
     }
     if (m_bLaunchReadme == kFlagOn && FileExists(m_CT13)) ShellOpen(m_CT13, std::string(), SW_SHOWNORMAL);
-    if (g_RunFinished != kFlagOn && m_bAskRestart == kFlagOn) {
+    if (g_RunFinished != kFlagOn && m_bAskRestart == kFlagOn && SilentRun()) {
+        // A silent run never restarts the computer: the deployment tool
+        // learns from the exit code that a restart is needed.
+        RunLog("decision: the package asks for a restart; it is left to the caller");
+        RecordRestartNeeded();
+    } else if (g_RunFinished != kFlagOn && m_bAskRestart == kFlagOn) {
         AskToRestart(Hwnd(),
                      ExpandTokens("You must restart your system for the configuration changes made to <ProductName> "
                                   "to take effect. Click Yes to restart now or No if you plan to restart later."),

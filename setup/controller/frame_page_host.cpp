@@ -1,3 +1,5 @@
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/frame_page_host.h"
 
 #include "setup/controller/feature_table.h"
@@ -35,6 +37,8 @@ void FramePageHost::SetFeatureState(const std::string& featureName, int state) {
 void FramePageHost::ShowFeatureInfo(const std::string& text) { frame_.ShowFeatureInfo(text); }
 
 void FramePageHost::ShowMessage(const std::string& text) {
+    RunLog("message: " + text);
+    if (SilentRun()) return;
     MessageBoxA(frame_.m_pCurrentPage ? frame_.m_pCurrentPage->Handle() : frame_.Hwnd(), text.c_str(), "Setup",
                 MB_OK);
 }

@@ -1,3 +1,5 @@
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/frame_window.h"
 
 #include <exception>
@@ -42,9 +44,11 @@ LRESULT CALLBACK FrameWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         }
         return r;
     } catch (const std::exception& e) {
-        MessageBoxA(hwnd, e.what(), "Setup", MB_OK | MB_ICONSTOP);
+        RunLog(std::string("failure: ") + e.what());
+        if (!SilentRun()) MessageBoxA(hwnd, e.what(), "Setup", MB_OK | MB_ICONSTOP);
     } catch (...) {
-        MessageBoxA(hwnd, "Unexpected error.", "Setup", MB_OK | MB_ICONSTOP);
+        RunLog("failure: unexpected error");
+        if (!SilentRun()) MessageBoxA(hwnd, "Unexpected error.", "Setup", MB_OK | MB_ICONSTOP);
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }

@@ -1,6 +1,7 @@
 #include "setup/controller/globals.h"
 
 #include "setup/controller/exit_codes.h"
+#include "setup/controller/silent_answers.h"
 
 namespace qx {
 
@@ -34,7 +35,12 @@ std::atomic<HWND> g_MainWindow{nullptr};
 
 namespace {
 std::atomic<int> g_ExitReason{kExitFinished};
+std::atomic<int> g_RestartNeeded{0};
 }
+
+bool SilentRun() { return g_SilentMode.load() != 0; }
+
+void RecordRestartNeeded() { g_RestartNeeded = 1; }
 
 void RecordExitReason(SetupExitCode code) {
     int expected = kExitFinished;
@@ -44,7 +50,8 @@ void RecordExitReason(SetupExitCode code) {
 int ExitCodeAtFinish() {
     const int reason = g_ExitReason.load();
     if (reason != kExitFinished) return reason;
-    return g_RunFinished == kFlagOn ? kExitFailed : kExitFinished;
+    if (g_RunFinished == kFlagOn) return kExitFailed;
+    return g_RestartNeeded ? kExitRestartNeeded : kExitFinished;
 }
 
 }  // namespace qx

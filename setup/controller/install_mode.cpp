@@ -1,5 +1,6 @@
 // New installation or upgrade: removing a previous installation, or taking
 // the folder of the one being upgraded.
+#include "setup/base/run_log.h"
 #include "setup/controller/folder_rules.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/install_mode_rules.h"
@@ -16,23 +17,29 @@ bool CMainFrame::CheckInstallMode() {
     const std::string a27 = ReadScript("APPINFO", "a27", kShortValueBuffer);
     switch (DecideInstallMode(a26, a27)) {
     case InstallMode::NewInstallation: {
+        RunLog("decision: installation mode: new installation");
         if (ReadScript("APPINFO", "a29", kShortValueBuffer) != "Yes") return true;
         const std::string program = ExpandTokens("<WindowsFolder>\\qxexec.exe");
         const std::string parameters = ExpandTokens(" \"/S\" <ProductCode>");
         const std::string key = ExpandTokens(UninstallKeyFor("<ProductCode>"));
         // A previous installation that cannot be removed does not stop this one.
-        if (!ReadMachineValue(key.c_str(), "DisplayName").empty()) StartProgramAndWait(program, parameters);
+        if (!ReadMachineValue(key.c_str(), "DisplayName").empty()) {
+            RunLog("decision: the installed version is removed first: " + program + parameters);
+            if (!StartProgramAndWait(program, parameters)) RunLog("failure: the removal of the installed version did not start");
+        }
         return true;
     }
     case InstallMode::UpgradeAutoDetect: {
         const std::string code = ReadScript("APPINFO", "a3");
         const std::string previous = ReadMachineValue(UninstallKeyFor(code).c_str(), "LastInstallationPath");
+        RunLog("decision: installation mode: upgrade of the installed version");
         if (previous.empty()) {
             ShowRefusal(kPreviousVersionMissing);
             return false;
         }
         m_InstallDir = WithTrailingBackslash(previous);
         g_InstallDir = m_InstallDir;
+        RunLog("decision: the upgrade installs into the installed version's folder " + m_InstallDir);
         Trace("InstallDir " + m_InstallDir);
         return true;
     }
@@ -43,6 +50,7 @@ bool CMainFrame::CheckInstallMode() {
         if (!folder.empty()) {
             m_InstallDir = WithTrailingBackslash(folder);
             g_InstallDir = m_InstallDir;
+            RunLog("decision: the upgrade installs into the folder the registry names: " + m_InstallDir);
             Trace("InstallDir " + m_InstallDir);
         }
         return true;

@@ -1,5 +1,6 @@
 // Choosing the language at start: asked on a page of its own, taken from the
 // system, or left as the layouts were shipped.
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/language_layouts.h"
 #include "setup/controller/language_rules.h"
@@ -10,7 +11,11 @@ namespace qx {
 
 bool CMainFrame::SelectLanguage() {
     const std::string method = ReadScript("APPINFO", "METHOD");
-    if (method == "Ask User") return ShowLanguagePage();
+    if (method == "Ask User") {
+        // Nobody can answer: the package's own language stays.
+        if (SilentRun()) return false;
+        return ShowLanguagePage();
+    }
     if (method == "Auto-Detect") {
         const int id = GetUiLanguage();
         if (id == 0) return false;

@@ -1,6 +1,8 @@
 #include "setup/controller/main_frame.h"
 
+#include "setup/base/run_log.h"
 #include "setup/controller/action_command.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/work_folder.h"
 #include "setup/dialogs/cancel_setup.h"
 #include "setup/controller/globals.h"
@@ -74,16 +76,24 @@ int CMainFrame::OnCreate() {
 
     ResolveBasicFolders();
     if (!DecryptScripts()) {
-        MessageBoxA(Hwnd(),
-                    "Sorry, Quendrix can't find data files.\r\nsetup.nsx and data.nsx\r\n"
-                    "These files must be in the same directory of setup.exe",
-                    "", MB_OK);
+        RunLog("failure: setup.nsx or data.nsx is missing in " + g_PackageFolder);
+        if (!SilentRun())
+            MessageBoxA(Hwnd(),
+                        "Sorry, Quendrix can't find data files.\r\nsetup.nsx and data.nsx\r\n"
+                        "These files must be in the same directory of setup.exe",
+                        "", MB_OK);
         TerminateNow(kExitFailed);
         return -1;
     }
     ResolveEnvironment();
     ReadSharedKeys();
+    if (m_CommandLine.silent) g_SilentMode = kFlagOn;
+    if (SilentRun()) {
+        // No "insert a disk" or "cannot find a library" boxes of the system either.
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    }
     DetermineOsName();
+    LogStartFacts();
     if (SelectLanguage()) return 0;
     RunStartSequence();
     return 0;
@@ -132,10 +142,20 @@ void CMainFrame::TerminateNow(int exitCode) {
     StopInstallationForCancel();
     // The decrypted scripts must not stay behind in plain text.
     RemoveWorkFolderNow();
+    RunLogExit(exitCode);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
 }
 
 void CMainFrame::OnCloseRequest() {
+    if (SilentRun()) {
+        // Nobody could answer the cancel question: a close request from
+        // outside stops the run.
+        RunLog("a close request stops the installation");
+        g_CancelRequested = 1;
+        g_RunFinished = kFlagOn;
+        TerminateNow(kExitCancelled);
+        return;
+    }
     if (m_pCurrentPage && !m_pCurrentPage->Retired()) {
         m_pCurrentPage->RequestCancel();
         return;
@@ -153,9 +173,12 @@ void CMainFrame::RunActionCommand(const std::string& text) {
     ActionCommand cmd = ParseActionCommand(text);
     switch (cmd.kind) {
     case ActionKind::CancelInstall:
+        RunLog("a condition of the package cancels the installation");
         GoToComplete();
         break;
     case ActionKind::ShowMessage: {
+        RunLog("the package's message: " + cmd.message);
+        if (SilentRun()) break;
         CMsg box;
         box.m_Message = cmd.message;
         box.DoModal(Hwnd());

@@ -8,6 +8,7 @@
 #include "setup/controller/frame_page_host.h"
 #include "setup/controller/frame_window.h"
 #include "setup/controller/file_action_records.h"
+#include "setup/controller/setup_command_line.h"
 #include "setup/controller/token_expansion.h"
 #include "setup/probes/conditions.h"
 
@@ -50,6 +51,8 @@ public:
 
     // Resource 128 gives the menu, icon and title; WS_VISIBLE is never set here.
     bool LoadFrame(HINSTANCE instance);
+    // setup's own switches; set before LoadFrame, as the start runs in WM_CREATE.
+    void SetCommandLine(const SetupCommandLine& command) { m_CommandLine = command; }
 
     // Operations the page windows and other parts of the program call.
     void OnPageCommand(int windowId, int listPosition, int code, const std::string& commandId,
@@ -105,6 +108,10 @@ private:
     void ReadSharedKeys();
     void RunStartSequence();
     void Refuse();
+    // A silent run never shows the Complete page: it ends the way the
+    // Complete page's Finish would, with the code of what happened.
+    void EndSilentRun();
+    void LogStartFacts();
     std::string ReadScript(const char* section, const char* key, std::size_t buffer = 255) const;
 
     // Background.
@@ -209,6 +216,7 @@ private:
 
 private:
     HINSTANCE m_Instance = nullptr;
+    SetupCommandLine m_CommandLine;
     std::unique_ptr<CRijndaelFILE> m_Cipher;
     std::unique_ptr<pages::OlePicture> m_BackgroundPicture;
     std::unique_ptr<CSplash> m_Splash;

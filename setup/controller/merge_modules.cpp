@@ -1,6 +1,8 @@
 // Merge modules: programs and the merge-module package that run after the
 // engine, while the 3rdparty page shows; and the silent-mode rerun of every
 // file action at the finish.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/command_line_rules.h"
@@ -20,21 +22,35 @@ namespace {
 
 // The installer of the system folder by its full path, with a quoted
 // command line; the pages, timers and billboards stay alive while it runs.
-void RunInstallerAndWait(const std::string& program, const std::string& parameters) {
+// False when it could not start or did not end with 0.
+bool RunInstallerAndWait(const std::string& program, const std::string& parameters) {
     if (!MayStartProgram(program, parameters)) {
         Trace("not started, no full path or a control character: " + program);
-        return;
+        RunLog("failure: merge module installer not started (no full path or a control character): " + program);
+        return false;
     }
     std::string line = CommandLineFor(program, parameters);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, DETACHED_PROCESS | NORMAL_PRIORITY_CLASS,
-                        nullptr, nullptr, &si, &pi))
-        return;
+                        nullptr, nullptr, &si, &pi)) {
+        RunLog("failure: merge module installer not started: " + line + ": " + SystemErrorText(GetLastError()));
+        return false;
+    }
     CloseHandle(pi.hThread);
     WaitPumpingMessages(pi.hProcess);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
+    RunLog("merge module installer " + line + " ended with " + std::to_string(code));
+    return code == 0;
+}
+
+// A module that failed does not stop the others; a silent run, where nobody
+// saw it, ends failed.
+void ModuleFailed() {
+    if (SilentRun()) RecordExitReason(kExitFailed);
 }
 
 }  // namespace
@@ -69,7 +85,14 @@ void CMainFrame::InstallMergeModules() {
         const bool featurePasses = MergeFeaturePasses(module.feature);
         if (maskPasses && featurePasses && CheckCondition(module.condition)) {
             const std::string program = ModuleProgram(module.program, g_PackageFolder);
-            if (!program.empty()) StartProgramAndWait(program, module.parameters);
+            if (!program.empty()) {
+                if (StartProgramAndWait(program, module.parameters)) {
+                    RunLog("merge module program run: " + program);
+                } else {
+                    RunLog("failure: merge module program not started: " + program);
+                    ModuleFailed();
+                }
+            }
         }
         if (g_RunFinished == kFlagOn || !CheckCondition(module.condition)) continue;
         const std::string msi = MergeModulePackage(g_PackageFolder, [](const std::string& p) { return FileExists(p); });
@@ -79,7 +102,7 @@ void CMainFrame::InstallMergeModules() {
         if (!maskPasses || !featurePasses) continue;
         // Lets a monitor see each installer run and the package it was given.
         Trace("msiexec " + installer + " " + parameters);
-        RunInstallerAndWait(installer, parameters);
+        if (!RunInstallerAndWait(installer, parameters)) ModuleFailed();
     }
     g_MergeModulesPending = 0;
     Trace("w1");

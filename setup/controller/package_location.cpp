@@ -1,5 +1,7 @@
 // Where the package, the theme, the work folder and the system folders are,
 // and the decryption of the two package scripts.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/controller/folder_rules.h"
 #include "setup/controller/globals.h"
@@ -99,7 +101,8 @@ void CMainFrame::DecryptPackageScript(const std::string& source) {
         std::string text = "The setup file " + source +
                            " is damaged or does not belong to this package, so setup cannot continue.\r\n\r\n" +
                            e.what();
-        MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+        RunLog("failure: " + text);
+        if (!SilentRun()) MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
         DeleteFileA(target.c_str());
         TerminateNow(kExitFailed);
     }
@@ -117,7 +120,8 @@ void CMainFrame::StopForWorkFolder(const std::string& folder, unsigned long erro
         text += "System error " + std::to_string(error) + ".";
     }
     text += "\r\nCheck that the temporary folder exists and can be written to, then start setup again.";
-    MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+    RunLog("failure: " + text);
+    if (!SilentRun()) MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
     TerminateNow(kExitFailed);
 }
 
@@ -143,8 +147,11 @@ void CMainFrame::ResolveEnvironment() {
     if (m_Folders.programFiles.empty()) {
         m_Folders.programFilesFromEnvironment = true;
         m_Folders.programFiles = EnvironmentText("PROGRAMFILES");
-        if (m_Folders.programFiles.empty())
-            MessageBoxA(Hwnd(), "You don't have permission to run setup in this computer...", "", MB_OK);
+        if (m_Folders.programFiles.empty()) {
+            RunLog("no Program Files folder: you don't have permission to run setup in this computer");
+            if (!SilentRun())
+                MessageBoxA(Hwnd(), "You don't have permission to run setup in this computer...", "", MB_OK);
+        }
     }
     m_Folders.noProgramFiles = m_Folders.programFiles.empty();
 

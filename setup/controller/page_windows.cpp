@@ -1,6 +1,8 @@
 // The frame's page windows: creating the next one, retiring the old ones and
 // deleting them when nothing of theirs runs any more. The rule is written
 // down in notes/controller.md ("Page lifetime").
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/exit_codes.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
@@ -12,6 +14,8 @@ namespace qx {
 
 void CMainFrame::OpenPage(const std::string& layoutName, int pageIndex, int pageCount, int showCmd) {
     m_PageHost.UseScript(g_ScriptPath);
+    // A silent run shows no page at any moment.
+    if (SilentRun()) showCmd = SW_HIDE;
     std::unique_ptr<pages::CImageWindow> page =
         pages::CImageWindow::Create(m_PageHost, Hwnd(), m_Folders.theme, layoutName, pageIndex, pageCount, showCmd);
     // The old pages go only after the new one shows, so the screen never
@@ -20,7 +24,9 @@ void CMainFrame::OpenPage(const std::string& layoutName, int pageIndex, int page
     if (!page) {
         // Without a page the user could neither go on nor leave.
         m_pCurrentPage = nullptr;
-        MessageBoxA(Hwnd(), ("Setup cannot show the page " + layoutName + ".").c_str(), "Setup",
+        RunLog("failure: the page " + layoutName + " cannot be shown");
+        if (!SilentRun())
+            MessageBoxA(Hwnd(), ("Setup cannot show the page " + layoutName + ".").c_str(), "Setup",
                     MB_OK | MB_ICONSTOP);
         TerminateNow(kExitFailed);
         return;

@@ -1,5 +1,7 @@
 // Start-up admission: the OS name, the SYSTEM requirements and the rights
 // check. A refusal shows one message; the start sequence then quits.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
@@ -14,6 +16,8 @@ namespace qx {
 void CMainFrame::DetermineOsName() { m_OsName = ShortSystemName(RunningOsVersion()); }
 
 void CMainFrame::ShowRefusal(const std::string& text) {
+    RunLog("refusal: " + ExpandTokens(text));
+    if (SilentRun()) return;
     CCancelSetup box;
     box.m_Mode = kErrorReport;
     box.m_Message = ExpandTokens(text);
@@ -31,6 +35,10 @@ bool CMainFrame::CheckRequirements() {
     const std::string processorMessage = message(RequirementMessage::Processor);
 
     const CReq probe;
+    RunLog(std::string("requirements checked:") + (ChecksOperatingSystem(wanted) ? " system" : "") +
+           (ChecksMemory(wanted) ? " memory" : "") + (ChecksResolution(wanted) ? " screen" : "") +
+           (ChecksColours(wanted) ? " colours" : "") + (ChecksProcessor(wanted) ? " processor" : "") + " (system " +
+           m_OsName + ")");
     if (ChecksOperatingSystem(wanted) && !probe.OsRequirementMet(wanted.osMask)) {
         ShowRefusal(osMessage);
         return false;
@@ -59,7 +67,9 @@ bool CMainFrame::CheckRequirements() {
 }
 
 bool CMainFrame::CheckRights() {
-    if (ReadScript("APPINFO", "a7", kShortValueBuffer) == "Yes" && m_Folders.noProgramFiles) {
+    const bool wanted = ReadScript("APPINFO", "a7", kShortValueBuffer) == "Yes";
+    if (wanted) RunLog(std::string("rights checked: ") + (m_Folders.noProgramFiles ? "no Program Files folder" : "met"));
+    if (wanted && m_Folders.noProgramFiles) {
         ShowRefusal(kRightsMessage);
         return false;
     }

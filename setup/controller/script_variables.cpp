@@ -1,4 +1,5 @@
 // Script variables: each value is worked out once at start from its source.
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/unique_handle.h"
@@ -28,7 +29,7 @@ bool FileSystemHas(std::string pattern) {
 std::string CMainFrame::EvaluateVariable(int k, CWait& wait, bool& waitShown) {
     const VariableKeys v = ReadVariableKeys(ProfileReader(g_ScriptPath), k);
     const VariableSource source = VariableSourceFromText(v.source);
-    if ((source == VariableSource::FindFile || source == VariableSource::Web) && !waitShown)
+    if ((source == VariableSource::FindFile || source == VariableSource::Web) && !waitShown && !SilentRun())
         waitShown = wait.Create(Hwnd());
 
     switch (source) {

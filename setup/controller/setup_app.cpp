@@ -1,6 +1,8 @@
 #include "setup/controller/setup_app.h"
 
+#include "setup/base/run_log.h"
 #include "setup/base/system_library.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/work_folder.h"
 #include "setup/resources/resource.h"
@@ -17,20 +19,62 @@ CQuendrixSetupApp* g_App = nullptr;
 
 CMainFrame* TheMainFrame() { return g_App ? g_App->MainFrame() : nullptr; }
 
+bool CQuendrixSetupApp::RefuseCommandLine() {
+    RunLog("command line: " + std::string(GetCommandLineA()));
+    if (!m_CommandLine.Valid()) RunLog("refusal: setup does not take " + m_CommandLine.rejected);
+    // /? is asked for, so it shows whatever else the line holds; a wrong
+    // switch in a silent run must not wait for a click.
+    if (m_CommandLine.usage || !m_CommandLine.silent) {
+        std::string text;
+        if (!m_CommandLine.Valid()) text = "Setup does not take " + m_CommandLine.rejected + "\r\n\r\n";
+        text += SetupUsageText();
+        MessageBoxA(nullptr, text.c_str(), "Setup",
+                    MB_OK | MB_SETFOREGROUND | (m_CommandLine.Valid() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    }
+    m_EarlyExitCode = kExitRefused;
+    RunLogExit(m_EarlyExitCode);
+    return false;
+}
+
 bool CQuendrixSetupApp::InitInstance() {
     g_App = this;
+    if (!m_CommandLine.logFile.empty()) {
+        std::string reason;
+        if (!OpenRunLog(m_CommandLine.logFile, &reason)) {
+            // The caller asked for a record of the run; without it the run
+            // does not start.
+            if (!m_CommandLine.silent) {
+                const std::string text = "Setup cannot write its log\r\n" + m_CommandLine.logFile + "\r\n\r\n" + reason;
+                MessageBoxA(nullptr, text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+            }
+            m_EarlyExitCode = kExitFailed;
+            return false;
+        }
+    }
+    if (m_CommandLine.usage || !m_CommandLine.Valid()) return RefuseCommandLine();
+    RunLog("command line: " + std::string(GetCommandLineA()));
+    if (m_CommandLine.silent) {
+        g_SilentMode = kFlagOn;
+        SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    }
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(1, 1), &wsa) != 0) {
         char text[256] = "Windows sockets initialization failed.";
         LoadStringA(m_Instance, IDS_SOCKETS_INIT_FAILED, text, sizeof text);
-        MessageBoxA(nullptr, text, "", MB_OK | MB_ICONEXCLAMATION);
+        RunLog(std::string("failure: ") + text);
+        if (!SilentRun()) MessageBoxA(nullptr, text, "", MB_OK | MB_ICONEXCLAMATION);
+        m_EarlyExitCode = kExitFailed;
+        RunLogExit(m_EarlyExitCode);
         return false;
     }
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&icc);
     // The rich-edit classes live in this library; pages need them for the
     // licence and read-me texts. Only the system folder's copy is loaded.
-    if (!LoadSystemLibrary("riched32.dll")) MessageBoxA(nullptr, "Can't load RICHTEXT library.", "", MB_OK | MB_ICONEXCLAMATION);
+    if (!LoadSystemLibrary("riched32.dll")) {
+        RunLog("riched32.dll cannot be loaded");
+        if (!SilentRun()) MessageBoxA(nullptr, "Can't load RICHTEXT library.", "", MB_OK | MB_ICONEXCLAMATION);
+    }
     OleInitialize(nullptr);
 
     g_MergeModulesPending = 0;
@@ -44,7 +88,11 @@ bool CQuendrixSetupApp::InitInstance() {
     }
 
     m_pMainFrame.reset(new CMainFrame());
-    if (!m_pMainFrame->LoadFrame(m_Instance)) return false;
+    m_pMainFrame->SetCommandLine(m_CommandLine);
+    if (!m_pMainFrame->LoadFrame(m_Instance)) {
+        RunLogExit(m_EarlyExitCode);
+        return false;
+    }
     g_MainWindow = m_pMainFrame->Hwnd();
     return true;
 }
@@ -65,6 +113,7 @@ int CQuendrixSetupApp::Run() {
     RemoveWorkFolderNow();
     OleUninitialize();
     WSACleanup();
+    RunLogExit(static_cast<int>(msg.wParam));
     return static_cast<int>(msg.wParam);
 }
 

@@ -1,6 +1,7 @@
 // Start step "1": the splash, when the setup script asks for a picture or a
 // sound. The controller keeps the splash object for the whole run; the
 // window closes itself and sets g_SplashFinished, which timers 1 and 3 wait for.
+#include "setup/controller/silent_answers.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
@@ -9,6 +10,7 @@
 namespace qx {
 
 bool CMainFrame::OpenSplash() {
+    if (SilentRun()) return false;
     if (!SplashWanted(ReadSplashSettings(ProfileReader(g_ScriptPath)))) return false;
     auto splash = std::make_unique<CSplash>();
     // Without its window nothing would ever finish the splash, so the first

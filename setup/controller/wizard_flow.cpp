@@ -1,7 +1,9 @@
 // The page sequence: reading the list, moving forwards and backwards, the
 // Complete page, and the commands the pages report.
 #include "setup/base/key_value_reader.h"
+#include "setup/base/run_log.h"
 #include "setup/controller/feature_table.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/main_frame.h"
@@ -15,6 +17,21 @@ namespace qx {
 namespace {
 constexpr int kOutsideListIndex = -1;
 constexpr int kOutsideListCount = 50;
+
+// The features as the run takes them, for the run log.
+std::string FeatureChoiceText() {
+    std::string chosen, left;
+    for (int k = 0; k < g_FeatureCount && k < kMaxFeatures; ++k) {
+        const FeatureEntry& f = g_Features[k];
+        std::string& list = f.state == kFeatureSelected ? chosen : left;
+        list += (list.empty() ? "" : ", ") + f.name;
+    }
+    std::string text;
+    if (!chosen.empty()) text += "; features chosen: " + chosen;
+    if (!left.empty()) text += "; features left out: " + left;
+    if (g_MinimalSetup == kFlagOn) text += "; Minimal set-up";
+    return text;
+}
 }  // namespace
 
 void CMainFrame::ReadPageList() {
@@ -64,6 +81,10 @@ void CMainFrame::ShowNextPage() {
         OpenPage("progress.lcd", kOutsideListIndex, kOutsideListCount, SW_HIDE);
         return;
     }
+    // After a silent run the finish actions are closing the program; the
+    // next page of the list is not shown.
+    if (g_SilentMode == kSilentPageShown) return;
+    RunLog("page shown: " + PageNameAt(m_PageIndex));
     Trace("HERE NO SHOW NEXT DIALOG");
     Trace(m_Folders.theme);
     OpenPage(PageNameAt(m_PageIndex), m_PageIndex, m_PageCount, SW_SHOWNORMAL);
@@ -80,6 +101,11 @@ void CMainFrame::ShowPreviousPage() {
 }
 
 void CMainFrame::ShowCompletePage() {
+    if (SilentRun()) {
+        EndSilentRun();
+        return;
+    }
+    RunLog("page shown: complete.lcd");
     m_PageIndex += 1;
     OpenPage("complete.lcd", m_PageCount, m_PageCount, SW_SHOWNORMAL);
 }
@@ -101,6 +127,7 @@ void CMainFrame::OnPageCommand(int windowId, int listPosition, int code, const s
     if (m_bClosing == kFlagOn) return;
     if (commandId == "IDYES" || commandId == "IDNO") return;
     if (commandId == "IDC_BACK" || code == 2) {
+        RunLog("the user goes back from " + layoutName);
         ShowPreviousPage();
     } else if (commandId == "IDC_NEXT" || code == 1) {
         if (g_RunFinished == kFlagOn) ShowCompletePage();
@@ -114,6 +141,7 @@ int CMainFrame::StartInstallation() {
         g_InstallDir = m_InstallDir;
     }
     m_InstallDir = g_InstallDir;
+    RunLog("installation starts into " + m_InstallDir + FeatureChoiceText());
     RunEngine();
     Trace("f1");
     if (g_RunFinished == kFlagOn) {

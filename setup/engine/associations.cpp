@@ -30,11 +30,11 @@ void CQXEngine::RegisterFileAssociations() {
         // names app.exe.
         a.iconFile = ExpandPath(entry.Get("H"));
         if (entry.TooLong()) {
-            Trace("EXTQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            TraceChange("EXTQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
         }
         if (!IsUsableAssociation(a)) {
-            Trace("EXTQX " + std::to_string(i) + " names no extension or no file type");
+            TraceChange("EXTQX " + std::to_string(i) + " names no extension or no file type");
             continue;
         }
         const std::string type = AssociationKeyName(a.typeName);
@@ -48,7 +48,7 @@ void CQXEngine::RegisterFileAssociations() {
         const bool extensionKey = CreateClassesRootKey(extension);
         if (extensionKey) WriteLog("REMKEY", ClassesRootLogText(extension));
         if (!typeKeys || !extensionKey) {
-            Trace("file type keys not created for " + extension + " / " + type);
+            TraceChange("file type keys not created for " + extension + " / " + type);
             changed = changed || typeKey || extensionKey;
             continue;
         }

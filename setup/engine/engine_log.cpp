@@ -1,6 +1,7 @@
 // The uninstall log writer. The maintenance program reads the file line by
 // line, so every line is complete when the call returns.
 #include "setup/base/log_line.h"
+#include "setup/base/run_log.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/qx_engine.h"
 
@@ -18,6 +19,8 @@ void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
     }
     // The installed size in the list of programs counts what was logged.
     if (key == "FILE") m_LoggedFiles.push_back(value);
+    // Every change the maintenance program will undo is one the run made.
+    RunLog("recorded for removal: " + key + "=" + value);
     // Opened and closed for every line, with no sharing: a run that stops at
     // any point leaves a log that holds every change made up to there.
     unique_file_handle file(CreateFileA(m_LogPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,

@@ -1,6 +1,7 @@
 // ENVIRQX: the user's and the machine's environment variables, kept in the
 // registry. A variable recorded for removal at uninstallation is logged as
 // REGVAL; running programs are told once something changed.
+#include "setup/base/run_log.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
@@ -34,13 +35,13 @@ void CQXEngine::SetEnvironmentVariables() {
         e.removeLater = entry.Get("F");
         e.scope = entry.Get("G");
         if (entry.TooLong()) {
-            Trace("ENVIRQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            TraceChange("ENVIRQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
         }
         if (!FeaturePasses(e.feature)) continue;
         const EnvironmentAction action = DecideEnvironmentAction(e);
         if (action == EnvironmentAction::kNothing) {
-            Trace("ENVIRQX " + std::to_string(i) + " changes nothing: no name, or no User or System scope");
+            TraceChange("ENVIRQX " + std::to_string(i) + " changes nothing: no name, or no User or System scope");
             continue;
         }
         const EnvironmentScope scope = EnvironmentScopeFrom(e.scope);
@@ -64,10 +65,11 @@ void CQXEngine::SetEnvironmentVariables() {
         }
         if (!changed) {
             if (action != EnvironmentAction::kRemove || existed)
-                Trace("environment variable not changed: " + EnvironmentLogText(scope, e.name));
+                TraceChange("environment variable not changed: " + EnvironmentLogText(scope, e.name));
             continue;
         }
         changedAny = true;
+        RunLog("environment variable changed: " + EnvironmentLogText(scope, e.name));
         if (RecordsEnvironmentRemoval(action, e, changed, existed))
             WriteLog("REGVAL", EnvironmentLogText(scope, e.name));
     }

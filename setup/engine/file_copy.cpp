@@ -1,6 +1,8 @@
 // Installing one file: the copy with its Retry / Ignore / Cancel box, fonts,
 // self-registration and the expansion of path variables inside text files.
+#include "setup/base/run_log.h"
 #include "setup/base/table_limits.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/process_launch.h"
 #include "setup/dialogs/error_setup.h"
@@ -52,9 +54,28 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
                 SendMessageTimeoutA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
                 RegisterFont(destination);
             }
+            RunLog("file " + source + " -> " + destination + ": font " + (copied ? "installed" : "not copied"));
             return 1;
         }
-        if (copied) return 1;
+        if (copied) {
+            RunLog("file " + source + " -> " + destination + ": installed");
+            return 1;
+        }
+        const std::string why = SystemErrorText(GetLastError());
+        if (SilentRun()) {
+            // Nobody can answer: a critical file stops the run, another one
+            // is left out and the run ends failed, never as a success.
+            RunLog("failure: file " + source + " -> " + destination + " cannot be installed: " + why +
+                   (critical ? "; the file is critical, the installation stops" : "; left out, the installation goes on"));
+            if (critical) {
+                RemoveTemporaryFiles();
+                CutRunShort(kExitFailed);
+                return 0;
+            }
+            RecordExitReason(kExitFailed);
+            return 1;
+        }
+        RunLog("failure: file " + source + " -> " + destination + " cannot be installed: " + why);
         if (critical) {
             AskAboutFailedCopy("Quendrix will abort installation, the file:\r\n" + destination +
                                    "\r\nCan't be installed.",
@@ -66,8 +87,10 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
         switch (AskAboutFailedCopy("Quendrix can't copy the file:\r\n" + destination + "\r\nWhat you would like to do ?",
                                    false)) {
         case kRetry:
+            RunLog("file " + destination + ": the user chose Retry");
             continue;
         case kIgnore:
+            RunLog("file " + destination + ": the user chose Ignore, the file already there stays");
             return 1;
         case kCancel:
             RemoveTemporaryFiles();

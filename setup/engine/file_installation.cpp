@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/base/file_system.h"
+#include "setup/base/run_log.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/text_replace.h"
 #include "setup/controller/globals.h"
@@ -146,7 +147,12 @@ int CQXEngine::InstallFiles() {
             return f ? f->state : -1;
         };
 
-        const EntryAction action = DecideEntry(entry, facts);
+        const EntryDecision decision = DecideEntryWithReason(entry, facts);
+        const EntryAction action = decision.action;
+        const std::string what = web ? WebAddress(entry.sourceLine) : entry.fileName;
+        if (action != EntryAction::kCopy)
+            RunLog("file " + what + " -> " + destination + ": not copied, " +
+                   EntrySkipText(decision.why, entry, m_OsName));
         if (action == EntryAction::kNext) continue;
         if (action == EntryAction::kStop) return 0;
         const FileFlags flags = DecodeFileFlags(entry.flags);
@@ -154,6 +160,7 @@ int CQXEngine::InstallFiles() {
             int result;
             if (web) {
                 result = DownloadFile(entry.sourceLine, entry.folder);
+                RunLog("file " + what + " -> " + destination + (result ? ": downloaded" : ": download cancelled"));
             } else {
                 std::string source = PayloadPath(m_SourceFolder, i, entry.fileName);
                 if (flags.expandContent) source = ExpandFileContent(source);

@@ -58,15 +58,36 @@ std::string WebFileName(const std::string& address) {
     return slash == std::string::npos ? address : address.substr(slash + 1);
 }
 
-EntryAction DecideEntry(const FileEntry& entry, const EntryFacts& facts) {
-    if (facts.destination.find("rcsemptyfolder") != std::string::npos) return EntryAction::kNext;
-    if (facts.cancelled) return EntryAction::kStop;
-    if (!OsBitsPass(entry.osBits, facts.osName)) return EntryAction::kNext;
+EntryDecision DecideEntryWithReason(const FileEntry& entry, const EntryFacts& facts) {
+    if (facts.destination.find("rcsemptyfolder") != std::string::npos)
+        return {EntryAction::kNext, EntrySkip::kEmptyFolderMarker};
+    if (facts.cancelled) return {EntryAction::kStop, EntrySkip::kCancelled};
+    if (!OsBitsPass(entry.osBits, facts.osName)) return {EntryAction::kNext, EntrySkip::kOtherSystem};
     const FileFlags flags = DecodeFileFlags(entry.flags);
-    if (flags.keepExisting && facts.destinationExists && facts.destinationExists()) return EntryAction::kRecord;
-    if (!FeaturePasses(entry.feature, facts.featureState)) return EntryAction::kRecord;
-    if (!MinimalPasses(entry.feature, facts.minimal, facts.minimalFeatureList)) return EntryAction::kRecord;
-    return EntryAction::kCopy;
+    if (flags.keepExisting && facts.destinationExists && facts.destinationExists())
+        return {EntryAction::kRecord, EntrySkip::kKeptExisting};
+    if (!FeaturePasses(entry.feature, facts.featureState)) return {EntryAction::kRecord, EntrySkip::kFeatureNotChosen};
+    if (!MinimalPasses(entry.feature, facts.minimal, facts.minimalFeatureList))
+        return {EntryAction::kRecord, EntrySkip::kNotInMinimal};
+    return {EntryAction::kCopy, EntrySkip::kNone};
+}
+
+EntryAction DecideEntry(const FileEntry& entry, const EntryFacts& facts) {
+    return DecideEntryWithReason(entry, facts).action;
+}
+
+std::string EntrySkipText(EntrySkip why, const FileEntry& entry, const std::string& osName) {
+    switch (why) {
+    case EntrySkip::kNone: return "installed";
+    case EntrySkip::kEmptyFolderMarker: return "only its folder is made";
+    case EntrySkip::kCancelled: return "the installation was cancelled";
+    case EntrySkip::kOtherSystem:
+        return "its system bits (" + std::to_string(entry.osBits) + ") leave out this system (" + osName + ")";
+    case EntrySkip::kKeptExisting: return "the file exists and the entry keeps an existing file";
+    case EntrySkip::kFeatureNotChosen: return "its feature \"" + entry.feature + "\" is not chosen";
+    case EntrySkip::kNotInMinimal: return "its feature \"" + entry.feature + "\" is not part of the Minimal set-up";
+    }
+    return {};
 }
 
 }  // namespace qx

@@ -76,6 +76,26 @@ struct EntryFacts {
     FeatureStateLookup featureState;
 };
 
+// Why an entry is not copied (kNone when it is).
+enum class EntrySkip {
+    kNone,
+    kEmptyFolderMarker,
+    kCancelled,
+    kOtherSystem,
+    kKeptExisting,
+    kFeatureNotChosen,
+    kNotInMinimal,
+};
+
+struct EntryDecision {
+    EntryAction action;
+    EntrySkip why;
+};
+
+EntryDecision DecideEntryWithReason(const FileEntry& entry, const EntryFacts& facts);
+// The reason as the run log says it to a package author.
+std::string EntrySkipText(EntrySkip why, const FileEntry& entry, const std::string& osName);
+
 EntryAction DecideEntry(const FileEntry& entry, const EntryFacts& facts);
 
 }  // namespace qx

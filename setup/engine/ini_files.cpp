@@ -2,6 +2,7 @@
 // profile API. A file is logged as FILE once this run has written to it, if
 // it is new or lies in the product's folder; one that was there before
 // elsewhere stays at uninstallation (it may be shared).
+#include "setup/base/run_log.h"
 #include "setup/base/file_system.h"
 #include "setup/base/log_line.h"
 #include "setup/base/profile_reader.h"
@@ -30,16 +31,16 @@ void CQXEngine::WriteIniFiles() {
         const std::string name = IniFileNameFromInfo(entry.Get("A"));
         const std::string folder = entry.Get("C");
         if (entry.TooLong()) {
-            Trace("INIINFO " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            TraceChange("INIINFO " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
         }
         const std::string path = ExpandPath(IniFilePathText(folder, name));
         if (name.empty() || !IsAbsolutePath(path)) {
-            Trace("INIINFO " + std::to_string(i) + " names no INI file: " + path);
+            TraceChange("INIINFO " + std::to_string(i) + " names no INI file: " + path);
             continue;
         }
         if (m_IniFiles.Add(name, path) == IniAddResult::kFull)
-            Trace("INI file not registered, the table holds " + std::to_string(kMaxIniFiles) + ": " + name);
+            TraceChange("INI file not registered, the table holds " + std::to_string(kMaxIniFiles) + ": " + name);
     }
 
     // Which registered files existed before this run wrote to them.
@@ -52,12 +53,12 @@ void CQXEngine::WriteIniFiles() {
         const std::string item = entry.Get("A");
         const std::string value = ExpandPath(entry.Get("C"));
         if (entry.TooLong()) {
-            Trace("INIDATA " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            TraceChange("INIDATA " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
         }
         const IniEntryTarget target = LocateIniEntry(item, m_IniFiles);
         if (target.file < 0) {
-            Trace("INIDATA " + std::to_string(i) + " names no registered INI file, section and key: " + item);
+            TraceChange("INIDATA " + std::to_string(i) + " names no registered INI file, section and key: " + item);
             continue;
         }
         const std::string& path = m_IniFiles.Records()[static_cast<std::size_t>(target.file)].path;
@@ -67,10 +68,11 @@ void CQXEngine::WriteIniFiles() {
             continue;
         }
         if (!WritePrivateProfileStringA(target.section.c_str(), target.key.c_str(), value.c_str(), path.c_str())) {
-            Trace("INI entry not written: " + path);
+            TraceChange("INI entry not written: " + path);
             continue;
         }
         written.insert(target.file);
+        RunLog("INI entry written: " + path + " [" + target.section + "] " + target.key + "=" + value);
         // The file is the product's when this run made it or when it lies in
         // the product's own folder (made by an earlier installation): the
         // maintenance program removes it then. (The original logged every

@@ -1,7 +1,9 @@
 // The engine object: its snapshot and the operations every section shares.
 #include "setup/engine/qx_engine.h"
 
+#include "setup/base/run_log.h"
 #include "setup/base/table_limits.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
@@ -79,7 +81,14 @@ bool CQXEngine::CreateFolderPath(const std::string& path, std::vector<std::strin
 
 void CQXEngine::ShowError(int number, const std::string& text) {
     const std::string message = "Error Number: " + std::to_string(number) + "\r\nMessage: " + text;
+    RunLog("failure: error " + std::to_string(number) + ": " + text);
+    if (SilentRun()) return;
     MessageBoxA(nullptr, message.c_str(), "", MB_OK);
+}
+
+void TraceChange(const std::string& text) {
+    Trace(text);
+    RunLog("not done: " + text);
 }
 
 bool CQXEngine::EvaluateCondition(const std::string& name) const {

@@ -189,6 +189,10 @@ private:
 
 extern std::atomic<CQXEngine*> g_pEngine;
 
+// A change a section left out or could not make: to the monitor as a trace
+// line, and to the run log, where a package author looks for why.
+void TraceChange(const std::string& text);
+
 // The worker thread; reaches the engine through g_pEngine. Returns 0.
 unsigned __stdcall StartCopyNowTH(void*);
 

@@ -1,5 +1,6 @@
 // REGISTRYKEYS and REGISTRY: the product's keys and values, each logged once
 // it exists (REGKEY, REGVAL).
+#include "setup/base/run_log.h"
 #include "setup/base/profile_reader.h"
 #include "setup/base/table_limits.h"
 #include "setup/controller/globals.h"
@@ -17,18 +18,18 @@ void CQXEngine::CreateRegistryKeys() {
         SectionEntry entry(script, "REGISTRYKEYS", i);
         const std::string text = entry.GetKey(std::to_string(i));
         if (entry.TooLong()) {
-            Trace("REGISTRYKEYS " + std::to_string(i) + " left out: its path is too long");
+            TraceChange("REGISTRYKEYS " + std::to_string(i) + " left out: its path is too long");
             continue;
         }
         const RegistryPath path = SplitRegistryPath(ExpandPath(text));
         if (!IsUsableRegistryPath(path)) {
-            if (!text.empty()) Trace("REGISTRYKEYS " + std::to_string(i) + " names no key below a root: " + text);
+            if (!text.empty()) TraceChange("REGISTRYKEYS " + std::to_string(i) + " names no key below a root: " + text);
             continue;
         }
         const std::vector<std::string> made =
             m_Registry.MissingKeyLevels(RegistryRootKey(path.root), path.keyPath);
         if (!m_Registry.CreateKeyByRootName(path.rootName, path.keyPath)) {
-            Trace("registry key not created: " + path.rootName + "\\" + path.keyPath);
+            TraceChange("registry key not created: " + path.rootName + "\\" + path.keyPath);
             continue;
         }
         // Parents made only for this key ("Software\Maker" above
@@ -55,13 +56,14 @@ void CQXEngine::WriteRegistryValues() {
         const std::string data = ExpandPath(entry.Get("C"));
         const std::string type = entry.Get("D");
         if (entry.TooLong()) {
-            Trace("REGISTRY " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            TraceChange("REGISTRY " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
         }
         if (!WriteRegistryValue(path.rootName, path.keyPath, name, data, type)) {
-            Trace("registry value not written: " + RegValLogText(path.rootName, path.keyPath, name));
+            TraceChange("registry value not written: " + RegValLogText(path.rootName, path.keyPath, name));
             continue;
         }
+        RunLog("registry value written: " + RegValLogText(path.rootName, path.keyPath, name) + " = " + data);
         WriteLog("REGVAL", RegValLogText(path.rootName, path.keyPath, name));
     }
 }

@@ -4,6 +4,8 @@
 #include "setup/base/file_system.h"
 #include "setup/base/log_line.h"
 #include "setup/base/profile_reader.h"
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/unique_handle.h"
 #include "setup/controller/globals.h"
@@ -24,8 +26,15 @@ struct service_handle_traits {
 };
 using unique_service = unique_handle<service_handle_traits>;
 
-// Modal on the worker thread, without an owner (see file_copy.cpp).
-int AskAboutService(const std::string& question) {
+// Modal on the worker thread, without an owner (see file_copy.cpp). A silent
+// run cannot ask: the service is left out and the run ends failed.
+int AskAboutService(const std::string& question, const std::string& failure) {
+    RunLog("failure: " + failure);
+    if (SilentRun()) {
+        RunLog("service left out, the installation goes on and ends failed");
+        RecordExitReason(kExitFailed);
+        return kIgnore;
+    }
     CErrorSetup box;
     box.m_Message = question;
     // A box that could not be shown is no answer to stop the installation.
@@ -92,14 +101,18 @@ int CQXEngine::InstallServices() {
             if (!manager) {
                 // Without the rights to install services nothing is asked.
                 Trace("no service manager for " + s.name);
+                RunLog("service " + s.name + " left out: the service manager cannot be opened: " +
+                       SystemErrorText(GetLastError()));
                 break;
             }
             service.reset(CreateServiceA(manager.get(), s.name.c_str(), s.displayName.c_str(), SERVICE_ALL_ACCESS,
                                          type, start, errorControl, program.c_str(), nullptr, nullptr, nullptr,
                                          nullptr, nullptr));
             if (service) break;
-            Trace("service not created: " + s.name + " (" + std::to_string(GetLastError()) + ")");
-            const int answer = AskAboutService(ServiceInstallQuestion(s.displayName));
+            const DWORD error = GetLastError();
+            Trace("service not created: " + s.name + " (" + std::to_string(error) + ")");
+            const int answer = AskAboutService(ServiceInstallQuestion(s.displayName),
+                                               "service " + s.name + " not created: " + SystemErrorText(error));
             if (answer == kRetry) continue;
             if (answer == kCancel) {
                 // The installation stops here: no further service, no
@@ -114,11 +127,14 @@ int CQXEngine::InstallServices() {
         }
         if (!service) continue;
         WriteLog("NTSERVICE", s.name);
+        RunLog("service " + s.name + " created: " + program);
         // An automatic service runs from now on, not from the next restart.
         if (!StartsAfterInstall(start)) continue;
         while (!StartAndWait(service.get())) {
+            const DWORD error = GetLastError();
             Trace("service not started: " + s.name);
-            const int answer = AskAboutService(ServiceStartQuestion(s.displayName));
+            const int answer = AskAboutService(ServiceStartQuestion(s.displayName),
+                                               "service " + s.name + " not started: " + SystemErrorText(error));
             if (answer == kRetry) continue;
             if (answer == kCancel) {
                 RemoveTemporaryFiles();

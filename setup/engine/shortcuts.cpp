@@ -33,7 +33,7 @@ void CQXEngine::CreateShortcuts() {
         t.iconIndex = entry.Get("I");
         t.feature = entry.Get("J");
         if (entry.TooLong()) {
-            Trace("FOLDERQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
+            TraceChange("FOLDERQX " + std::to_string(i) + " left out: " + entry.TooLongKey() + " is too long");
             continue;
         }
         if (!FeaturePasses(t.feature)) continue;
@@ -46,7 +46,7 @@ void CQXEngine::CreateShortcuts() {
     // Only a folder is opened: the shell would show its own error box for
     // a missing one, or start whatever a file name names.
     if (!IsAbsolutePath(path) || !FolderExists(path)) {
-        Trace("default folder not opened: " + path);
+        TraceChange("default folder not opened: " + path);
         return;
     }
     // The Windows folder's explorer.exe by its full path: the shell starts it
@@ -67,12 +67,12 @@ void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
         }
     }
     if (!IsPlainFileName(name)) {
-        Trace("shortcut left out, its name is no file name: " + name);
+        TraceChange("shortcut left out, its name is no file name: " + name);
         return;
     }
     const std::string folder = PrepareShortcutFolder(item);
     if (folder.empty()) {
-        Trace("shortcut left out, " + item + " names no folder");
+        TraceChange("shortcut left out, " + item + " names no folder");
         return;
     }
     if (IsWebShortcutTarget(t.target)) {
@@ -81,7 +81,7 @@ void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
         // system can follow.
         const std::string file = folder + name + ".url";
         if (CreateInternetShortcut(ExpandPath(t.target), file)) WriteLog("SHORTCUT", file);
-        else Trace("Internet shortcut not saved: " + file);
+        else TraceChange("Internet shortcut not saved: " + file);
         return;
     }
     std::string icon;
@@ -102,7 +102,7 @@ void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
                         icon, ExpandPath(t.arguments), LeadingNumber(t.iconIndex), ExpandPath(t.description)))
         WriteLog("SHORTCUT", file);
     else
-        Trace("shell link not saved: " + file);
+        TraceChange("shell link not saved: " + file);
 }
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 // The product's entry in the system's list of installed programs, the
 // maintenance program and its language file, the theme the maintenance
 // program shows, and the two companion tools. Runs last, not in preview.
+#include "setup/base/run_log.h"
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
 #include "setup/controller/globals.h"
@@ -46,7 +47,7 @@ void CopyFolderTree(const std::string& source, const std::string& destination) {
 void CQXEngine::InstallCompanionTool(const std::string& tool, const std::string& folder) {
     const std::string target = EndWithBackslash(folder);
     if (!IsAbsolutePath(target)) {
-        Trace(tool + " not installed, no folder: " + folder);
+        TraceChange(tool + " not installed, no folder: " + folder);
         return;
     }
     if (!FolderExists(target)) {
@@ -60,7 +61,7 @@ void CQXEngine::InstallCompanionTool(const std::string& tool, const std::string&
         if (!source.empty() && CopyFileA(source.c_str(), destination.c_str(), FALSE))
             WriteLog("FILE", destination);
         else
-            Trace(name + " not installed");
+            TraceChange(name + " not installed");
     }
 }
 
@@ -72,7 +73,7 @@ std::string CQXEngine::InstallProductFile(const std::string& source) {
     const std::string destination = ExpandPath("<Install Dir>\\" + PathFileName(source));
     if (SamePathText(source, destination)) return destination;
     if (!CopyFileThroughShell(source, destination)) {
-        Trace("not copied: " + destination);
+        TraceChange("not copied: " + destination);
         return std::string();
     }
     WriteLog("FILE", destination);
@@ -93,7 +94,8 @@ void CQXEngine::RegisterUninstall() {
     const std::string key = UninstallKeyPath(code);
     // Without a product code the values would land in the list's own key.
     const bool keyReady = IsUsableProductCode(code) && m_Registry.CreateMachineKey(key);
-    if (!keyReady) Trace("no entry in the list of programs for the product code " + code);
+    if (!keyReady) TraceChange("no entry in the list of programs for the product code " + code);
+    else RunLog("uninstall entry: HKEY_LOCAL_MACHINE\\" + key);
     auto text = [&](const std::string& name, const std::string& value) {
         if (keyReady) m_Registry.WriteMachineString(key, name, value);
     };

@@ -170,6 +170,9 @@ FNWRITE(Write) {
 }
 
 FNCLOSE(Close) {
+    // Wine's cabinet library, stopped by a next-cabinet notification that
+    // answers -1, closes a handle it never opened (0): there is nothing to close.
+    if (hf == 0 || hf == -1) return -1;
     BufferedFile* f = FileOf(hf);
     bool ok = !f->writing || Flush(f);
     ok = CloseHandle(f->handle) && ok;

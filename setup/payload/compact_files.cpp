@@ -2,6 +2,8 @@
 // library (loaded from the system folder, never imported) and answers its
 // notifications: every entry lands flat in the destination folder with its
 // time and kept attributes; a missing next cabinet asks for its disk.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/base/system_library.h"
 #include "setup/base/table_limits.h"
@@ -115,14 +117,19 @@ INT_PTR CloseFileNotification(FDINOTIFICATION* n) {
 }
 
 // Asks for the disk that holds the cabinet until its file is there. Cancel
-// ends the program.
-void WaitForCabinet(const std::string& folder, const std::string& name, const std::string& disk) {
+// ends the program. A silent run cannot ask: false, the extraction fails.
+bool WaitForCabinet(const std::string& folder, const std::string& name, const std::string& disk) {
+    if (SilentRun() && !FileExists(folder + name)) {
+        RunLog("failure: " + disk + " is needed, " + folder + name + " is not there; the installation stops");
+        return false;
+    }
     while (!FileExists(folder + name)) {
         std::string text = "Please insert " + disk + ".\r\nFile: " + folder + name;
         if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
             IDCANCEL)
             EndAtDiskPrompt();
     }
+    return true;
 }
 
 // The library asks for the set's next cabinet. The prompt repeats here until
@@ -130,7 +137,7 @@ void WaitForCabinet(const std::string& folder, const std::string& name, const st
 // cannot open.
 INT_PTR NextCabinetNotification(FDINOTIFICATION* n) {
     const std::string name = n->psz1 ? n->psz1 : "";
-    WaitForCabinet(n->psz3 ? n->psz3 : "", name, n->psz2 ? n->psz2 : "");
+    if (!WaitForCabinet(n->psz3 ? n->psz3 : "", name, n->psz2 ? n->psz2 : "")) return -1;
     Extraction().walk.announced = name;
     return 0;
 }

@@ -2,6 +2,8 @@
 // meanwhile and, after a split set, asks for the first disk again.
 #include "setup/payload/compress.h"
 
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
@@ -41,6 +43,11 @@ void AskForFirstDisk() {
             return;
         }
         std::string text = "Please insert DISK1...\r\n" + first;
+        if (SilentRun()) {
+            // The set is unpacked; nobody can put the first disk back.
+            RunLog("the first disk is not back in its drive: " + first);
+            return;
+        }
         if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL)
             EndAtDiskPrompt();
     }

@@ -1,5 +1,7 @@
 // The download worker: one GET over WinINet, the status check, and the body
 // written piece by piece with a progress report about once a second.
+#include "setup/base/run_log.h"
+#include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/payload/download.h"
 #include "setup/payload/download_address.h"
@@ -130,6 +132,8 @@ void CDownload::ShowStatusFailure(unsigned long status) {
                   "Failed to retrieve a HTTP 200 status, Status Code:%lu\r\nTry later or download using your "
                   "browser and add this file to Quendrix Folder.",
                   status);
+    RunLog(std::string("failure: download: ") + text);
+    if (SilentRun()) return;
     job_.inMessage = 1;
     MessageBoxA(nullptr, text, "Setup", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND | MB_TOPMOST);
     job_.inMessage = 0;

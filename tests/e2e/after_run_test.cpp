@@ -1,6 +1,7 @@
 // What follows the installation run: silent packages that show
 // no page and end by themselves, and merge modules run while the 3rdparty page
 // shows.
+#include "support/engine_package.h"
 #include "support/flow_package.h"
 #include "support/layout_text.h"
 #include "support/package_fixture.h"
@@ -43,8 +44,8 @@ TEST(AfterRun, SilentPackageShowsNoPageAndEndsByItself) {
     EXPECT_TRUE(Before(texts, "f5", "timer 4"));
     EXPECT_EQ(texts.back(), "SAI");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "z1"), 1) << "the finish actions run once";
-    // Only the page after the run is announced; welcome.lcd never shows.
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "HERE NO SHOW NEXT DIALOG"), 1);
+    // No page of the list is opened: neither welcome.lcd nor the page after the run.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "HERE NO SHOW NEXT DIALOG"), 0);
 }
 
 TEST(AfterRun, MergeModulesRunWhileTheThirdPartyPageShows) {
@@ -140,6 +141,25 @@ TEST(AfterRun, ASilentRunWithModulesEndsByItselfAndFinishesOnce) {
     auto texts = run.Monitor().Texts();
     EXPECT_EQ(CountOf(texts, "z1"), 1);
     EXPECT_TRUE(Before(texts, "w3", "z1"));
+}
+
+TEST(AfterRun, ASilentRunWhoseModuleCannotStartEndsFailed) {
+    const std::string module =
+        "[MERGEMODULES]\r\nTOTAL=1\r\nC0=<ResourceDir>\\missing.exe\r\nD0=\r\nE0=65535\r\nF0=\r\nG0=No Condition\r\n";
+    std::string inf = SilentInf(WithPages(MinimalSetupInf(module), {"welcome.lcd", "complete.lcd"}));
+    PlainPackage plain = ModulePackage(inf, {"welcome.lcd", "progress.lcd"});
+    plain.lint = false;  // the module's program is missing on purpose
+    const std::string package = BuildTestPackage("silentmodulefails", plain);
+    struct Gone {
+        std::string folder;
+        ~Gone() { RemoveFolderTree(folder); }
+    } gone{package};
+    SetupRun run(package);
+    ASSERT_TRUE(run.Started());
+    WatchResult r = WatchUntilExit(run, milliseconds(40000));
+    ASSERT_TRUE(r.Ok()) << r.failure;
+    ASSERT_TRUE(r.exitCode) << "a silent run ends without help";
+    EXPECT_EQ(*r.exitCode, static_cast<DWORD>(kExitFailed)) << "a module that did not run is no success";
 }
 
 TEST(AfterRun, ASilentRunStartsEachFinishActionOnce) {

@@ -98,7 +98,7 @@ TEST(ProgramSearch, ToolsPlantedBesideSetupOrInTheCurrentFolderNeverRun) {
             plants.push_back(folder + tool);
         }
 
-    SetupRun run(traces.exeFolder, nullptr, built.folder);
+    SetupRun run(traces.exeFolder, nullptr, "", built.folder);
     ASSERT_TRUE(run.Started());
     auto code = run.Process().WaitForExit(milliseconds(90000));
     if (!code) {

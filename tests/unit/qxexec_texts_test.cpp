@@ -46,6 +46,42 @@ TEST(QxexecCommandLine, SwitchesAndCodes) {
     }
 }
 
+TEST(QxexecCommandLine, TheLogSwitchComesFirstOrLast) {
+    struct Case {
+        const char* args;
+        const char* logFile;
+        const char* rest;
+        bool unusable;
+    } cases[] = {
+        {"/S {A}", "", "/S {A}", false},
+        {"/LOG=C:\\r.log /S {A}", "C:\\r.log", "/S {A}", false},
+        {"/S {A} /LOG=C:\\r.log", "C:\\r.log", "/S {A}", false},
+        {"/s {A} /log=C:\\r.log  ", "C:\\r.log", "/s {A}", false},
+        {"\"/LOG=C:\\my logs\\r.log\" /S {A}", "C:\\my logs\\r.log", "/S {A}", false},
+        {"/S {A} \"/LOG=C:\\my logs\\r.log\"", "C:\\my logs\\r.log", "/S {A}", false},
+        {"/S {A} /LOG=\"C:\\my logs\\r.log\"", "C:\\my logs\\r.log", "/S {A}", false},
+        {"/R My Product 2 /LOG=C:\\r.log", "C:\\r.log", "/R My Product 2", false},
+        // Not a full path, or nothing at all: the line is unusable.
+        {"/LOG=r.log /S {A}", "", "/S {A}", true},
+        {"/S {A} /LOG=", "", "/S {A}", true},
+        {"/S {A} /LOG=C:\\a\x01.log", "", "/S {A}", true},
+        // Only first or last: in the middle it is part of the code.
+        {"/S /LOG=C:\\r.log {A}", "", "/S /LOG=C:\\r.log {A}", false},
+        {"/LOGX=C:\\r.log /S {A}", "", "/LOGX=C:\\r.log /S {A}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const qx::LogSwitch log = qx::TakeLogSwitch(c.args);
+        EXPECT_EQ(log.logFile, c.logFile);
+        EXPECT_EQ(log.rest, c.rest);
+        EXPECT_EQ(log.unusable, c.unusable);
+    }
+    // The switch taken out, the rest reads as before.
+    const auto command = qx::ParseMaintenanceCommand(qx::TakeLogSwitch("/S {A} /LOG=C:\\r.log").rest);
+    EXPECT_EQ(command.action, Action::Silent);
+    EXPECT_EQ(command.productCode, "{A}");
+}
+
 TEST(QxexecCommandLine, TheProgramPartIsCutOff) {
     EXPECT_EQ(qx::ArgumentsOf("qxexec.exe /R {A}"), "/R {A}");
     EXPECT_EQ(qx::ArgumentsOf("\"C:\\Program Files\\x\\qxexec.exe\" \"/S\" {A}"), "\"/S\" {A}");
@@ -126,6 +162,28 @@ TEST(QxexecTexts, SummaryListsWhatWasLeftWaitsOrWasNotFollowed) {
     EXPECT_EQ(qx::SummaryList(clean, texts), "");
     EXPECT_EQ(qx::ExitCodeFor(clean), qx::kExitDone);
     EXPECT_EQ(qx::ExitCodeFor(o), qx::kExitPartly);
+}
+
+TEST(QxexecTexts, TheRunLogSaysWhatBecameOfEveryItemAndWhy) {
+    qx::UndoOutcome o;
+    o.items = {
+        {"C:\\App\\a.exe", qx::Outcome::Removed, qx::Reason::None, "", 3},
+        {"C:\\App\\b.dll", qx::Outcome::AtRestart, qx::Reason::InUseAtRestart, "", 4},
+        {"C:\\App", qx::Outcome::Left, qx::Reason::FolderNotEmpty, "notes.txt", 2},
+        {"Z:\\x.txt", qx::Outcome::Refused, qx::Reason::OtherDrive, "", 7},
+        {"C:\\App\\gone", qx::Outcome::AlreadyGone, qx::Reason::None, "", 5},
+        {"HKLM\\Software", qx::Outcome::Skipped, qx::Reason::None, "", 0},
+    };
+    const qx::MaintenanceTexts texts(nullptr, "App", "{A}");
+    EXPECT_EQ(qx::RemovalLogLines(o, texts),
+              (std::vector<std::string>{
+                  "removed: C:\\App\\a.exe [log line 3]",
+                  "removed at the next restart: C:\\App\\b.dll (in use; removed when the computer restarts) [log line 4]",
+                  "kept: C:\\App (still holds files the product did not install: notes.txt) [log line 2]",
+                  "not followed: Z:\\x.txt (on another drive than the installation) [log line 7]",
+                  "already gone: C:\\App\\gone [log line 5]",
+                  "nothing to undo: HKLM\\Software",
+              }));
 }
 
 }  // namespace

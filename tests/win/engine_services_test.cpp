@@ -5,6 +5,7 @@
 // window (Retry, Ignore, Cancel), and systems without services.
 #include "support/system_bench.h"
 
+#include "setup/controller/exit_codes.h"
 #include "setup/controller/globals.h"
 #include "tools/ui_driver/ui_driver.h"
 
@@ -119,6 +120,37 @@ void Press(HWND box, const std::string& caption) {
 
 std::future<int> InstallOnWorker(EngineBench& bench) {
     return std::async(std::launch::async, [&bench] { return bench.engine.InstallServices(); });
+}
+
+// Silent for one test: the flag is process-wide.
+struct SilentRunForThisTest {
+    SilentRunForThisTest() { qx::g_SilentMode = qx::kFlagOn; }
+    ~SilentRunForThisTest() { qx::g_SilentMode = 0; }
+};
+
+// First in the file: the exit reason is the process's, and the first one
+// recorded wins, so no earlier test may have recorded one.
+TEST(EngineServices, ASilentRunLeavesOutAFailingServiceWithoutAskingAndEndsFailed) {
+    SilentRunForThisTest silent;
+    EngineBench bench;
+    const std::string name = "QxSvcSilent" + kPid, next = "QxSvcAfter" + kPid;
+    ServiceCleanup cleanup{{name, next}};
+    cleanup.Remove();
+    WriteScript(bench, "[NTSERVICE]\r\nTOTAL=2\r\n" +
+                           ServiceRow(0, name, "Qx Silent", "SERVICE_AUTO_START", TestServiceProgram() + " --fail") +
+                           ServiceRow(1, next, "Qx After", "SERVICE_DEMAND_START", TestServiceProgram()));
+    auto result = InstallOnWorker(bench);
+    const bool answered = result.wait_for(std::chrono::seconds(40)) == std::future_status::ready;
+    if (!answered) {
+        // A question nobody may see: close it so the test can end.
+        if (auto box = WaitForServiceBox()) Press(box->hwnd, "Cancel");
+        result.wait_for(std::chrono::seconds(60));
+    }
+    ASSERT_TRUE(answered) << "a silent run asks nothing";
+    EXPECT_EQ(result.get(), 1) << "the run goes on";
+    EXPECT_EQ(bench.LogLines(), (Lines{"NTSERVICE=" + name, "NTSERVICE=" + next}));
+    EXPECT_EQ(qx::g_RunFinished.load(), -1);
+    EXPECT_EQ(qx::ExitCodeAtFinish(), qx::kExitFailed) << "a service left out is no success";
 }
 
 TEST(EngineServices, CreatedWithTheirSettingsAnAutomaticOneRunning) {

@@ -139,10 +139,10 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
     const std::string inf =
         "[APPINFO]\r\na1=" + pkg.productName + "\r\na2=" + pkg.version + "\r\na3=" + built.productCode + "\r\na4=<ProgramFilesFolder>\\" + sub +
         "\r\na19=Morvaine Software\r\nLanguage=English\r\n" + pkg.appinfoExtra +
-        "[DIALOGLIST]\r\n" + list + "\r\n"
+        "[DIALOGLIST]\r\n" + list + "\r\n" + pkg.dialogListExtra +
         "[BUILDING]\r\nCURRENTBUILD=" + pkg.currentBuild + "\r\n" + pkg.buildingExtra +
         "[SYSTEM]\r\nos0=Yes\r\nos1=Yes\r\nos2=Yes\r\nos3=Yes\r\nos4=Yes\r\nos5=Yes\r\nos6=Yes\r\nos7=Yes\r\n"
-        "1=All Processors\r\n2=Any\r\n3=checkSCREEN\r\n4=Any colors\r\n"
+        "1=All Processors\r\n2=" + pkg.memory + "\r\n3=checkSCREEN\r\n4=Any colors\r\n"
         "[SETUPTYPE]\r\nTOTAL=2\r\nFeatureName0=Program Files\r\nFeatureName1=Help\r\n"
         "[SETUPTYPEKEYS]\r\nTOTAL=1\r\n0=Setup Types\\Minimal\\Program Files\r\n"
         "[SETUPFEATURES]\r\nTOTAL=2\r\n0=Program Files\r\n1=Help\r\n" + pkg.extraSections;

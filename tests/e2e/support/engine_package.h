@@ -18,6 +18,8 @@ struct EnginePackage {
     std::string appinfoExtra;   // more APPINFO lines
     std::string currentBuild = "Disk Image";  // BUILDING CURRENTBUILD: the payload's form
     std::string buildingExtra;  // more BUILDING lines
+    std::string dialogListExtra;  // more DIALOGLIST lines
+    std::string memory = "Any";   // SYSTEM 2: the memory the package requires
     std::string extraSections;  // further script sections, after the others
     // Further files of the plain package by relative path ("payload\x.bmp"
     // travels with the payload, "setup.gif" stays beside setup).

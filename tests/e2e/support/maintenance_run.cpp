@@ -136,12 +136,13 @@ RemovalOutcome RemoveThroughWindows(const std::string& code, const std::string& 
     return finish();
 }
 
-SilentOutcome RemoveSilently(const std::string& code) {
+SilentOutcome RemoveSilently(const std::string& code, const std::string& moreArguments) {
     SilentOutcome out;
     // Started suspended, so the watch is on before the program's first
     // instruction runs.
     const std::string program = InstalledMaintenanceProgram();
     std::string line = "\"" + program + "\" /S " + code;
+    if (!moreArguments.empty()) line += " " + moreArguments;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};

@@ -60,7 +60,8 @@ struct SilentOutcome {
     std::optional<DWORD> exitCode;
     std::set<std::string> visibleWindows, anyWindows;
 };
-// `qxexec /S <code>`, watched until it ends (two minutes at most).
-SilentOutcome RemoveSilently(const std::string& code);
+// `qxexec /S <code>` and the arguments given, watched until it ends (two
+// minutes at most).
+SilentOutcome RemoveSilently(const std::string& code, const std::string& moreArguments = "");
 
 }  // namespace qx::e2e

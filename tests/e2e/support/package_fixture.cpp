@@ -1,5 +1,7 @@
 #include "package_fixture.h"
 
+#include "engine_package.h"
+
 #include "tools/qxpack/file_list.h"
 #include "tools/qxpack/package_builder.h"
 
@@ -114,7 +116,10 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& given)
     options.lint = plain.lint;
     options.maintenanceProgram = plain.maintenanceProgram;
     std::string error;
-    if (!BuildPackage(options, &error)) throw std::runtime_error("package builder: " + error);
+    const bool built = BuildPackage(options, &error);
+    // The plain folder has served its purpose: only the built one is run.
+    RemoveFolderTree(source);
+    if (!built) throw std::runtime_error("package builder: " + error);
     if (!CopyFileA(SetupExePath().c_str(), (folder + "setup.exe").c_str(), FALSE))
         throw std::runtime_error("cannot copy " + SetupExePath());
     return folder;

@@ -22,10 +22,12 @@ std::set<std::string> WorkFolders() {
     return found;
 }
 
-SetupRun::SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink, const std::string& workingFolder) {
+SetupRun::SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink, const std::string& arguments,
+                   const std::string& workingFolder) {
     foldersBefore_ = WorkFolders();
     if (!monitor_.Start(std::move(sink))) return;
-    started_ = process_.Start(packageFolder + "setup.exe", workingFolder.empty() ? packageFolder : workingFolder);
+    started_ = process_.Start(packageFolder + "setup.exe", workingFolder.empty() ? packageFolder : workingFolder,
+                              arguments);
 }
 
 namespace {

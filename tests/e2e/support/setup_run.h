@@ -13,9 +13,10 @@ class SetupRun {
 public:
     // The sink, if any, sees each trace line on the monitor's thread while
     // setup waits for its delivery (see TraceMonitor::Start).
-    // setup starts in its own folder unless `workingFolder` names another.
+    // `arguments` follow the program's name on setup's command line; setup
+    // starts in its own folder unless `workingFolder` names another.
     explicit SetupRun(const std::string& packageFolder, TraceMonitor::LineSink sink = nullptr,
-                      const std::string& workingFolder = std::string());
+                      const std::string& arguments = "", const std::string& workingFolder = std::string());
     ~SetupRun();
     bool Started() const { return started_; }
     ui::Process& Process() { return process_; }
