@@ -107,7 +107,9 @@ TEST(ProgramSearch, ToolsPlantedBesideSetupOrInTheCurrentFolderNeverRun) {
         for (std::size_t i = texts.size() > 12 ? texts.size() - 12 : 0; i < texts.size(); ++i) last += texts[i] + " | ";
         FAIL() << "a silent run ends without help; its last traces: " << last;
     }
-    EXPECT_EQ(*code, static_cast<DWORD>(kExitFinished));
+    // The stand-in package is no installer package, so the system's
+    // installer refuses it, and a silent run whose module failed ends failed.
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFailed));
 
     // Each start was made: the system's regsvr32 registered the library, the
     // system's installer was given the package, the folder window shows.

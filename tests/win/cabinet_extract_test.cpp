@@ -156,20 +156,35 @@ TEST_F(CabinetExtract, OnlyReadOnlyHiddenSystemAndArchiveAreApplied) {
     }
 }
 
+// The split form unpacks into the installation folder, where a file of an
+// earlier installation is replaced whole.
 TEST_F(CabinetExtract, AnExistingFileIsReplacedWhole) {
-    WriteBytes(work_ + "long.txt", std::string(100000, 'o'));
-    WriteBytes(work_ + "locked.txt", "old read-only");
-    SetFileAttributesA((work_ + "locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-    WriteBytes(work_ + "hidden.txt", "old hidden");
-    SetFileAttributesA((work_ + "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const std::string install = root_ + "install\\";
+    CreateDirectoryA(install.c_str(), nullptr);
+    qx::g_SplitFilesMode = qx::kFlagOn;
+    WriteBytes(install + "long.txt", std::string(100000, 'o'));
+    WriteBytes(install + "locked.txt", "old read-only");
+    SetFileAttributesA((install + "locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteBytes(install + "hidden.txt", "old hidden");
+    SetFileAttributesA((install + "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
     cabbench::MakeCabinet(package_, {{"long.txt", "short"}, {"locked.txt", "new", 0x21}, {"hidden.txt", "new", 0x20}});
     ASSERT_EQ(Extract(), 1);
     // No tail of the longer old file is left behind.
-    EXPECT_EQ(ReadBytes(work_ + "long.txt"), "short");
-    EXPECT_EQ(ReadBytes(work_ + "locked.txt"), "new");
-    EXPECT_EQ(ReadBytes(work_ + "hidden.txt"), "new");
-    EXPECT_EQ(GetFileAttributesA((work_ + "hidden.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_NE(GetFileAttributesA((work_ + "locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(ReadBytes(install + "long.txt"), "short");
+    EXPECT_EQ(ReadBytes(install + "locked.txt"), "new");
+    EXPECT_EQ(ReadBytes(install + "hidden.txt"), "new");
+    EXPECT_EQ(GetFileAttributesA((install + "hidden.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_NE(GetFileAttributesA((install + "locked.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesA((install + "locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The work folder is made new for the run: a file already in it was put
+// there by someone else, and is never opened.
+TEST_F(CabinetExtract, AFileAlreadyInTheWorkFolderIsNeverOpened) {
+    WriteBytes(work_ + "planted.txt", "someone else's");
+    cabbench::MakeCabinet(package_, {{"planted.txt", "from the cabinet"}});
+    EXPECT_EQ(Extract(), 0);
+    EXPECT_EQ(ReadBytes(work_ + "planted.txt"), "someone else's");
 }
 
 TEST_F(CabinetExtract, TraceLinesOfASuccessfulExtraction) {
