@@ -34,7 +34,14 @@ std::atomic<HWND> g_MainWindow{nullptr};
 
 namespace {
 std::atomic<int> g_ExitReason{kExitFinished};
+std::atomic<int> g_Rollback{kNoRollback};
 }
+
+SetupExitCode RecordedExitReason() { return static_cast<SetupExitCode>(g_ExitReason.load()); }
+
+void RecordRollback(RollbackResult result) { g_Rollback = result; }
+
+RollbackResult RecordedRollback() { return static_cast<RollbackResult>(g_Rollback.load()); }
 
 void RecordExitReason(SetupExitCode code) {
     int expected = kExitFinished;

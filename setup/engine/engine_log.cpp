@@ -7,6 +7,11 @@ namespace qx {
 void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
     // The installed size in the list of programs counts what was logged.
     if (key == "FILE") m_LoggedFiles.push_back(value);
+    // The texts end at a NUL, as they would in a formatted line.
+    const std::string line = std::string(key.c_str()) + "=" + value.c_str() + "\r\n";
+    // The run's own copy, for its rollback: every change made is in it even
+    // when the file could not take the line.
+    m_LogText += line;
     // Opened and closed for every line, with no sharing: a run that stops at
     // any point leaves a log that holds every change made up to there.
     unique_file_handle file(CreateFileA(m_LogPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -14,8 +19,6 @@ void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
     if (!file) return;
     if (SetFilePointer(file.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return;
-    // The texts end at a NUL, as they would in a formatted line.
-    std::string line = std::string(key.c_str()) + "=" + value.c_str() + "\r\n";
     DWORD written = 0;
     WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "setup/base/folders_made_early.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/text_replace.h"
 #include "setup/controller/globals.h"
@@ -36,6 +37,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& tooLarge) 
                            got != bytes.size()))
         return false;
     return true;
+}
+
+bool FolderThere(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void ApplyAttributes(const std::string& path, const FileFlags& flags) {
@@ -81,12 +87,18 @@ int CQXEngine::LoadFileData() {
     // Parents made only for the product ("Maker" above "Maker\Product") are
     // logged too, after the folders of the list, so the removal can take them
     // once they are empty. The installation folder stays the first DIR line.
+    // The folders the picker made for the product before the run count as
+    // the run's own.
     std::vector<std::string> made;
+    for (const std::string& early : FoldersMadeEarly())
+        if (FolderThere(early)) made.push_back(early);
     CreateFolderPath(Value(kValueInstallDir), &made);
     WriteLog("TOTALFILE", std::to_string(m_FileCount));
     WriteLog("DIR", Value(kValueInstallDir));
     std::vector<std::string> logged{Value(kValueInstallDir)};
-    for (const std::string& folder : m_Directories.Paths()) {
+    // Only the folders of entries this installation takes: a feature not
+    // chosen leaves no empty folder of its own behind.
+    for (const std::string& folder : FoldersToMake(m_Files, ChoiceFacts())) {
         std::string expanded = folder;
         ReplaceAll(expanded, "Destination Computer\\", "");
         expanded = ExpandPath(expanded);
@@ -110,6 +122,18 @@ std::string CQXEngine::DownloadDestination(const std::string& sourceLine, const 
     std::string destination = ExpandPath(folder + WebFileName(WebAddress(sourceLine)));
     ReplaceAll(destination, "Destination Computer\\", "");
     return destination;
+}
+
+EntryFacts CQXEngine::ChoiceFacts() const {
+    EntryFacts facts;
+    facts.osName = m_OsName;
+    facts.minimal = g_MinimalSetup == kFlagOn;
+    facts.minimalFeatureList = g_MinimalFeatureList;
+    facts.featureState = [](const std::string& name) {
+        const FeatureEntry* f = FindFeature(name);
+        return f ? f->state : -1;
+    };
+    return facts;
 }
 
 int CQXEngine::InstallFiles() {
@@ -142,18 +166,27 @@ int CQXEngine::InstallFiles() {
         if (action == EntryAction::kNext) continue;
         if (action == EntryAction::kStop) return 0;
         const FileFlags flags = DecodeFileFlags(entry.flags);
+        bool written = false;
         if (action == EntryAction::kCopy) {
             int result;
             if (web) {
-                result = DownloadFile(entry.sourceLine, entry.folder);
+                result = BackUpBeforeReplace(destination) ? DownloadFile(entry.sourceLine, entry.folder) : 1;
+                written = result == 1 && FileExists(destination);
             } else {
                 std::string source = PayloadPath(m_SourceFolder, i, entry.fileName);
                 if (flags.expandContent) source = ExpandFileContent(source);
                 result = CopyOneFile(source, destination, flags.critical);
+                written = result == 1;
             }
             if (result == 0) return 0;
         }
-        if (!flags.notLogged) WriteLog("FILE", destination);
+        // A file this run did not write is named apart, so neither the
+        // removal nor a rollback ever takes it.
+        switch (LogLineFor(flags, written, OwnedBefore(destination))) {
+        case LoggedAs::kFile: WriteLog("FILE", destination); break;
+        case LoggedAs::kKept: WriteLog("FILEKEPT", destination); break;
+        case LoggedAs::kNothing: break;
+        }
         if (flags.registerServer) RegisterServer(destination);
         ApplyAttributes(destination, flags);
     }

@@ -60,6 +60,12 @@ void CQXEngine::WriteIniFiles() {
             continue;
         }
         const std::string& path = m_IniFiles.Records()[static_cast<std::size_t>(target.file)].path;
+        // An INI file that is there is kept aside before its first entry is
+        // written, so a run that does not end well gives it back whole.
+        if (!BackUpBeforeReplace(path)) {
+            Trace("INI entry not written, the file could not be kept aside first: " + path);
+            continue;
+        }
         if (!WritePrivateProfileStringA(target.section.c_str(), target.key.c_str(), value.c_str(), path.c_str())) {
             Trace("INI entry not written: " + path);
             continue;

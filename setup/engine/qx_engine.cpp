@@ -1,6 +1,8 @@
 // The engine object: its snapshot and the operations every section shares.
 #include "setup/engine/qx_engine.h"
 
+#include "qxexec/log_paths.h"
+
 #include "setup/base/table_limits.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/globals.h"
@@ -64,8 +66,10 @@ void CQXEngine::SetProgressPosition(int index) {
 bool CQXEngine::AddDirectory(const std::string& path) { return m_Directories.Add(path); }
 
 bool CQXEngine::CreateFolderPath(const std::string& path, std::vector<std::string>* made) {
-    return CreateFolderPathWith(path, [made](const std::string& folder) {
+    NoteExistingFolders(path);
+    return CreateFolderPathWith(path, [this, made](const std::string& folder) {
         if (CreateDirectoryA(folder.c_str(), nullptr)) {
+            m_MadeFolders.insert(FoldCase(PlainFolder(folder)));
             if (made) made->push_back(folder);
             return FolderCreateResult::kCreated;
         }
