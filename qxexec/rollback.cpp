@@ -171,6 +171,15 @@ ActResult RollbackMachine::DeleteValue(RegRoot root, const std::string& key, con
     return m_.DeleteValue(root, key, name);
 }
 
+// A key that was there before the run is left as it is, whatever it holds:
+// to the runner it looks empty, and its removal keeps it.
+RegistryContent RollbackMachine::Content(RegRoot root, const std::string& key) {
+    if (!record_.KeyExisted(root, key)) return m_.Content(root, key);
+    RegistryContent c;
+    c.exists = true;
+    return c;
+}
+
 ActResult RollbackMachine::DeleteKey(RegRoot root, const std::string& key) {
     if (record_.KeyExisted(root, key)) return ActResult::Done;
     return m_.DeleteKey(root, key);

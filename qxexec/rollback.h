@@ -99,7 +99,7 @@ public:
     bool ExportsUnregister(const std::string& path) override;
     ProgramRun Unregister(const std::string& path) override { return m_.Unregister(path); }
 
-    RegistryContent Content(RegRoot root, const std::string& key) override { return m_.Content(root, key); }
+    RegistryContent Content(RegRoot root, const std::string& key) override;
     StringValue ReadString(RegRoot root, const std::string& key, const std::string& name) override {
         return m_.ReadString(root, key, name);
     }

@@ -57,9 +57,13 @@ protected:
         ASSERT_TRUE(complete) << "the run ends on the Complete page";
         const std::string said = "The installation of " + product_.package.productName + " " + how +
                                  ". Your computer was left unchanged.";
+        std::string notUndone;
+        for (const auto& t : run.Monitor().Texts())
+            if (t.rfind("not undone: ", 0) == 0) notUndone += t + "\n";
         EXPECT_EQ(PageTextAmong(complete->hwnd, {"Setup completed", said, product_.package.productName +
                                                                                " was not installed."}),
-                  said);
+                  said)
+            << notUndone;
         ASSERT_TRUE(Press(*complete, "Finish"));
         auto exit = run.Process().WaitForExit(milliseconds(15000));
         ASSERT_TRUE(exit);

@@ -122,7 +122,10 @@ TEST(QxexecRollback, FoldersAndKeysThatWereThereStayEvenWhenEmpty) {
     record.AddExistingFolder(kApp);
     record.AddExistingKey(RegRoot::CurrentUser, "Software\\Maker");
     record.AddValue(Saved(RegRoot::CurrentUser, "Software\\Maker\\App", "Path", false));
-    Roll("TOTALFILE=1\r\nDIR=" + kApp + "\r\nDIR=" + kApp + "\\docs\r\nFILE=" + kApp +
+    // What they hold besides is not the run's and keeps them there.
+    m.AddFile(kApp + "\\notes.txt");
+    m.SetValue(RegRoot::CurrentUser, "Software\\Maker", "Other", "theirs");
+    const qx::UndoOutcome o = Roll("TOTALFILE=1\r\nDIR=" + kApp + "\r\nDIR=" + kApp + "\\docs\r\nFILE=" + kApp +
              "\\docs\\readme.txt\r\nREGKEY=HKEY_CURRENT_USER\\Software\\Maker\r\n"
              "REGKEY=HKEY_CURRENT_USER\\Software\\Maker\\App\r\n"
              "REGVAL=HKEY_CURRENT_USER\\Software\\Maker\\App\\Path\r\n",
@@ -131,6 +134,10 @@ TEST(QxexecRollback, FoldersAndKeysThatWereThereStayEvenWhenEmpty) {
     EXPECT_FALSE(m.HasFolder(kApp + "\\docs"));
     EXPECT_TRUE(m.HasKey(RegRoot::CurrentUser, "Software\\Maker")) << "there before the run";
     EXPECT_FALSE(m.HasKey(RegRoot::CurrentUser, "Software\\Maker\\App"));
+    EXPECT_TRUE(m.HasFile(kApp + "\\notes.txt"));
+    EXPECT_EQ(m.Value(RegRoot::CurrentUser, "Software\\Maker", "Other"), "theirs");
+    // Nothing is reported as left: the folder and key are as they were.
+    for (const auto& i : o.items) EXPECT_NE(i.outcome, qx::Outcome::Left) << i.what;
 }
 
 TEST(QxexecRollback, ValuesTheRunOverwroteGetTheirEarlierDataNewOnesGo) {
