@@ -19,7 +19,8 @@ namespace {
 using std::chrono::milliseconds;
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed."};
+const std::string kFailedText = "The installation of Trombela failed. Your computer was left unchanged.";
+const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed.", kFailedText};
 
 TEST(EngineRun, LogsEveryChangeInOrderShowsEveryPhaseAndRemovesTheWorkFolder) {
     EnginePackage pkg;
@@ -170,7 +171,8 @@ TEST(EngineRun, AFileListBeyondItsLimitsIsRefusedWithAMessageAndInstallsNothing)
     ui::ClickButton(ok->hwnd);
     auto complete = WaitForPage(pid, "complete", page->hwnd, milliseconds(30000));
     ASSERT_TRUE(complete);
-    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), "Trombela was not installed.");
+    // Nothing was changed, so the computer is as it was.
+    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), kFailedText);
     EXPECT_FALSE(FileExists(built.installDir + "app.exe"));
     EXPECT_FALSE(FileExists(built.logPath));
     const auto texts = run.Monitor().Texts();
