@@ -170,6 +170,9 @@ FNWRITE(Write) {
 }
 
 FNCLOSE(Close) {
+    // Stopped at a disk prompt, the library closes the next cabinet it never
+    // got to open: that handle is no file of ours.
+    if (hf == 0 || hf == -1) return -1;
     BufferedFile* f = FileOf(hf);
     bool ok = !f->writing || Flush(f);
     ok = CloseHandle(f->handle) && ok;

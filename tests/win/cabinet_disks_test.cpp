@@ -173,8 +173,11 @@ TEST_F(CabinetDisks, CancelAtADiskPromptStopsTheExtractionAsCancelled) {
     EXPECT_EQ(*code, 20u + qx::kExtractionCancelled);
     // It stopped there: nothing of the later disks was written.
     EXPECT_EQ(GetFileAttributesA((install_ + "three.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+    // The extraction ends there: the set is not walked on, and the first
+    // disk is not asked for.
     auto texts = monitor_.Texts();
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "UnCompress2"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "UnCompress6"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "UnCompress3"), texts.end());
 }
 
 TEST_F(CabinetDisks, CancelAtTheFirstDiskPromptStopsTheExtractionAsCancelled) {
