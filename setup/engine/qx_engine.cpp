@@ -18,6 +18,8 @@ std::atomic<CQXEngine*> g_pEngine{nullptr};
 CQXEngine::CQXEngine() { g_pEngine = this; }
 
 CQXEngine::~CQXEngine() {
+    // Copies kept for an undo never outlive the run, however it ended.
+    RemoveBackups();
     CQXEngine* self = this;
     g_pEngine.compare_exchange_strong(self, nullptr);
 }
