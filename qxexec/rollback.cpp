@@ -89,6 +89,29 @@ bool RollbackRecord::KeyExisted(RegRoot root, const std::string& key) const {
     return false;
 }
 
+UninstallLog ReadRunLines(const std::string& text) {
+    const UninstallLog nothing = ParseUninstallLog("TOTALFILE=0\r\n");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (lines.empty()) return nothing;
+    for (;;) {
+        std::string joined;
+        for (const auto& l : lines) joined += l + "\r\n";
+        UninstallLog log = ParseUninstallLog(joined);
+        if (!log.Damaged()) return log;
+        // Beyond any run's size, or no head: nothing to go by.
+        if (log.problem == LogProblem::TooLarge || log.problem == LogProblem::TooManyLines || log.problemLine < 2 ||
+            log.problemLine > static_cast<int>(lines.size()))
+            return nothing;
+        lines.erase(lines.begin() + (log.problemLine - 1));
+    }
+}
+
 UndoPlan PlanRollback(const UninstallLog& log, const PlanPlaces& places, bool installerFolderIsNew) {
     UndoPlan plan = PlanUndo(log, places);
     std::vector<UndoStep> steps;

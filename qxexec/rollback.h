@@ -58,6 +58,11 @@ public:
     virtual ActResult RestoreValue(const SavedValue& value) = 0;
 };
 
+// The run's own copy of its lines, read by the log reader. A line the reader
+// would refuse (one far too long, say) costs only itself: every other change
+// is still undone. An empty copy reads as a log of nothing.
+UninstallLog ReadRunLines(const std::string& text);
+
 // The plan of a removal of the run's lines, less what only a removal of an
 // installed product does: the product's own uninstall program does not run
 // (its copy in the installer folder is a file the run wrote), the entry in the list

@@ -185,7 +185,10 @@ int CQXEngine::InstallFiles() {
         switch (LogLineFor(flags, written, OwnedBefore(destination))) {
         case LoggedAs::kFile: WriteLog("FILE", destination); break;
         case LoggedAs::kKept: WriteLog("FILEKEPT", destination); break;
-        case LoggedAs::kNothing: break;
+        case LoggedAs::kNothing:
+            // Not the removal's to take, but this run put it there: a rollback takes it.
+            if (written) NoteForRollback("FILE", destination);
+            break;
         }
         if (flags.registerServer) RegisterServer(destination);
         ApplyAttributes(destination, flags);

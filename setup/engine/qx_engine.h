@@ -183,6 +183,9 @@ public:
     void RemoveBackups();
     // A file an earlier installation of the product logged as its own.
     bool OwnedBefore(const std::string& path) const;
+    // A change the removal is not to undo (flag 64) but a rollback is: a line
+    // of the run's own copy only, not of the log file.
+    void NoteForRollback(const std::string& key, const std::string& value);
 
     // Used by the cancel hook on the user-interface thread (cancel_stop.cpp).
     HANDLE WorkerHandle() const { return m_Worker.get(); }

@@ -93,6 +93,11 @@ void CQXEngine::PrepareLog() {
 
 bool CQXEngine::OwnedBefore(const std::string& path) const { return m_PreviousFiles.count(Folded(path)) > 0; }
 
+void CQXEngine::NoteForRollback(const std::string& key, const std::string& value) {
+    // As the log writer forms its lines: the texts end at a NUL.
+    m_LogText += std::string(key.c_str()) + "=" + value.c_str() + "\r\n";
+}
+
 bool CQXEngine::BackUpBeforeReplace(const std::string& path) {
     // The first touch tells: a file this run wrote itself has nothing to give back.
     if (!m_TouchedFiles.insert(Folded(path)).second) return true;
@@ -159,11 +164,7 @@ bool CQXEngine::RollBack() {
     // first, so the installer folder this run made can go with the rest.
     SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(m_LogPath.c_str());
-    UninstallLog log = ParseUninstallLog(m_LogText.empty() ? std::string("TOTALFILE=0\r\n") : m_LogText);
-    if (log.Damaged()) {
-        Trace(std::string("the run's own lines cannot be read back: ") + LogProblemText(log.problem));
-        log = ParseUninstallLog("TOTALFILE=0\r\n");
-    }
+    const UninstallLog log = ReadRunLines(m_LogText);
     ProductInfo product = FindProduct(ExpandPath("<ProductCode>"));
     PlanPlaces places = MachinePlaces(product);
     // Only this run's lines count, not what the entry of an earlier one says.

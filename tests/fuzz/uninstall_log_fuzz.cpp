@@ -16,6 +16,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // A rollback reads the run's own lines one by one where the reader
+    // refuses some: what it keeps is always a log, and never more than given.
+    const qx::UninstallLog run = qx::ReadRunLines(bytes);
+    if (run.Damaged() || run.lines.empty() || run.lines.size() > bytes.size() / 2 + 1) std::abort();
     const qx::UninstallLog log = qx::ParseUninstallLog(bytes);
     if (log.Damaged()) {
         if (!log.lines.empty()) std::abort();

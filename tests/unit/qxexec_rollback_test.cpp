@@ -267,4 +267,32 @@ TEST(QxexecRollback, AServiceTheRunCreatedGoesWhateverProgramItRuns) {
     }
 }
 
+// One line the reader refuses costs only itself: the rest of the run is
+// still undone.
+TEST(QxexecRollback, TheRunsLinesAreReadLineByLineWhereTheReaderRefusesOne) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> values;  // of the lines read, after the head
+    };
+    const std::string tooLong(9000, 'x');
+    const Case cases[] = {
+        {"nothing logged", "", {}},
+        {"a whole run", "TOTALFILE=1\r\nDIR=C:\\A\r\nFILE=C:\\A\\a\r\n", {"C:\\A", "C:\\A\\a"}},
+        {"a line far too long", "TOTALFILE=1\r\nDIR=C:\\A\r\nREGVAL=HKEY_CURRENT_USER\\" + tooLong + "\r\nFILE=C:\\A\\a\r\n",
+         {"C:\\A", "C:\\A\\a"}},
+        {"a stray control character", "TOTALFILE=1\r\nFILE=C:\\A\\\x01b\r\nFILE=C:\\A\\a\r\n", {"C:\\A\\a"}},
+        {"a line without its end", "TOTALFILE=1\r\nFILE=C:\\A\\a\r\nFILE=C:\\A\\b", {"C:\\A\\a", "C:\\A\\b"}},
+        {"no head", "FILE=C:\\A\\a\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qx::UninstallLog log = qx::ReadRunLines(c.text);
+        ASSERT_FALSE(log.Damaged());
+        std::vector<std::string> values;
+        for (std::size_t i = 1; i < log.lines.size(); ++i) values.push_back(log.lines[i].value);
+        EXPECT_EQ(values, c.values);
+    }
+}
+
 }  // namespace
