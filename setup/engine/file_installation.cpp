@@ -44,6 +44,28 @@ bool FolderThere(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Enough of a file to tell whether something wrote it.
+struct FileStamp {
+    bool exists = false;
+    FILETIME written{};
+    unsigned long long size = 0;
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && size == o.size && CompareFileTime(&written, &o.written) == 0;
+    }
+};
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp s;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return s;
+    s.exists = true;
+    s.written = data.ftLastWriteTime;
+    s.size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return s;
+}
+
 void ApplyAttributes(const std::string& path, const FileFlags& flags) {
     const DWORD current = GetFileAttributesA(path.c_str());
     if (current == INVALID_FILE_ATTRIBUTES) return;
@@ -170,8 +192,14 @@ int CQXEngine::InstallFiles() {
         if (action == EntryAction::kCopy) {
             int result;
             if (web) {
-                result = BackUpBeforeReplace(destination) ? DownloadFile(entry.sourceLine, entry.folder) : 1;
-                written = result == 1 && FileExists(destination);
+                // A file there that cannot be kept aside first is not
+                // downloaded over; the run goes on without it.
+                const bool keptAside = BackUpBeforeReplace(destination);
+                const FileStamp before = StampOf(destination);
+                result = keptAside ? DownloadFile(entry.sourceLine, entry.folder) : 1;
+                // A download that did not come leaves a file there as it was.
+                const FileStamp after = StampOf(destination);
+                written = keptAside && result == 1 && after.exists && !(after == before);
             } else {
                 std::string source = PayloadPath(m_SourceFolder, i, entry.fileName);
                 if (flags.expandContent) source = ExpandFileContent(source);
