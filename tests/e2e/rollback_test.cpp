@@ -20,12 +20,21 @@
 #include <windows.h>
 
 #include <functional>
+#include <random>
 
 namespace qx::e2e {
 namespace {
 
 using std::chrono::milliseconds;
 using Lines = std::vector<std::string>;
+
+// Bytes a cabinet cannot squeeze, so a payload spans the disks of a set.
+std::string Noise(std::size_t size, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(gen() & 0xFF);
+    return bytes;
+}
 
 std::string TestServiceProgram() { return WinePath(QX_BINARY_DIR) + "\\tests\\qx_test_service.exe"; }
 
@@ -148,6 +157,51 @@ TEST_F(Rollback, ARunCancelledDuringItsCopyLeavesTheMachineAsItWas) {
     const Lines changed = machine::Differences(before, machine::TakeSnapshot());
     EXPECT_TRUE(changed.empty()) << JoinedLines(changed);
     ExpectUsersFolder();
+    ExpectNothingRegistered();
+}
+
+// Cancel at the disk prompt of a split set is a cancel like the others: what
+// the run unpacked from the first disk goes again, a file it unpacked over
+// gets its earlier contents back, and setup ends as cancelled.
+TEST_F(Rollback, CancelAtASplitSetsDiskPromptIsUndoneLikeAnyCancel) {
+    MakeWith("Split", [](EnginePackage& pkg) {
+        pkg.currentBuild = "Split Files";
+        // Small disks: the maintenance program alone would fill one.
+        pkg.shipMaintenanceProgram = false;
+        pkg.diskSize = 160 * 1024;
+        pkg.dataInf = Entry("one.bin", "<InstallDir>") + Entry("two.bin", "<InstallDir>") +
+                      Entry("three.bin", "<InstallDir>");
+        pkg.payload = {{"F0_one.bin", Noise(100000, 1)}, {"F1_two.bin", Noise(100000, 2)},
+                       {"F2_three.bin", Noise(100000, 3)}};
+    });
+    MakeFolders(built_.installDir);
+    WriteFileBytes(built_.installDir + "one.bin", "the user's earlier one");
+    WriteFileBytes(built_.installDir + "notes.txt", "the user's notes");
+    const machine::Snapshot before = machine::TakeSnapshot();
+    {
+        SetupRun run(built_.folder);
+        ASSERT_TRUE(run.Started());
+        const DWORD pid = run.Process().Id();
+        auto page = WaitForPage(pid, "welcome");
+        ASSERT_TRUE(page && Press(*page, "Next >"));
+        // The second disk is not in the drive.
+        auto box = ui::WaitForWindow(
+            pid, [](const ui::WindowInfo& w) { return w.className == "#32770" && w.text == "Setup"; },
+            milliseconds(30000));
+        ASSERT_TRUE(box) << "the disk prompt shows";
+        auto text = ui::FindChild(box->hwnd, [](const ui::WindowInfo& c) {
+            return c.className == "Static" && c.text.rfind("Please insert DISK2.", 0) == 0;
+        });
+        EXPECT_TRUE(text) << "it asks for the second disk";
+        auto cancel = ui::FindChildByText(box->hwnd, "Cancel");
+        ASSERT_TRUE(cancel);
+        ui::ClickButton(cancel->hwnd);
+        ASSERT_NO_FATAL_FAILURE(ExpectCompleteSaysUnchanged(run, page->hwnd, "was cancelled", kExitCancelled));
+    }
+    const Lines changed = machine::Differences(before, machine::TakeSnapshot());
+    EXPECT_TRUE(changed.empty()) << JoinedLines(changed);
+    EXPECT_EQ(ReadFileOrEmpty(built_.installDir + "one.bin"), "the user's earlier one");
+    EXPECT_EQ(ReadFileOrEmpty(built_.installDir + "notes.txt"), "the user's notes");
     ExpectNothingRegistered();
 }
 

@@ -113,8 +113,14 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& given)
     options.outputFolder = folder;
     options.lint = plain.lint;
     options.maintenanceProgram = plain.maintenanceProgram;
+    options.diskSize = plain.diskSize;
     std::string error;
-    if (!BuildPackage(options, &error)) throw std::runtime_error("package builder: " + error);
+    PackageBuildResult result;
+    if (!BuildPackage(options, &error, &result)) throw std::runtime_error("package builder: " + error);
+    if (plain.diskSize != 0 && !result.packageFolder.empty()) {
+        folder = result.packageFolder;
+        if (folder.back() != '\\') folder += '\\';
+    }
     if (!CopyFileA(SetupExePath().c_str(), (folder + "setup.exe").c_str(), FALSE))
         throw std::runtime_error("cannot copy " + SetupExePath());
     return folder;
