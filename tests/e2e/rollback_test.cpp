@@ -243,6 +243,11 @@ TEST_F(Rollback, ASecondRunCancelledDuringItsCopyLeavesTheInstalledCopyWhole) {
 TEST_F(Rollback, ASecondRunCancelledAfterItsSystemChangesPutsThemAllBack) {
     const std::string service = "QxE2ERollback" + std::to_string(GetCurrentProcessId());
     RemoveService(service);
+    // The test's service goes however the test ends.
+    struct ServiceGone {
+        std::string name;
+        ~ServiceGone() { RemoveService(name); }
+    } gone{service};
     MakeWith("System", [&service](EnginePackage& pkg) {
         // A service whose program does not start: the question holds the run
         // after shortcuts, INI file, registry, file type and environment.
@@ -304,7 +309,6 @@ TEST_F(Rollback, ASecondRunCancelledAfterItsSystemChangesPutsThemAllBack) {
     EXPECT_STREQ(version, "edited by the user");
     EXPECT_EQ(ReadFileOrEmpty(built_.logPath), log);
     EXPECT_TRUE(RegistryKeyPresent(HKEY_LOCAL_MACHINE, UninstallKey(built_.productCode)));
-    RemoveService(service);
 }
 
 TEST_F(Rollback, AKeptFileThatWasThereBeforeSurvivesTheRemoval) {
