@@ -106,7 +106,9 @@ bool CQXEngine::BackUpBeforeReplace(const std::string& path) {
     if (m_BackupFolder.empty()) {
         // A folder of setup's own, made new: one that is there already could
         // be anybody's (or a link to somewhere else).
-        const std::string base = ExpandPath("<TempFolder>\\") + g_WorkFolderName + "-backup";
+        // Beside the work folder, not in it: a run that fails removes its
+        // work folder before it is undone.
+        const std::string base = Value(kValueTempFolder) + g_WorkFolderName + "-backup";
         for (int i = 0; i < 100 && m_BackupFolder.empty(); ++i) {
             const std::string candidate = i == 0 ? base : base + std::to_string(i);
             if (CreateDirectoryA(candidate.c_str(), nullptr)) m_BackupFolder = candidate;
