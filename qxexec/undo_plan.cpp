@@ -270,6 +270,11 @@ private:
             return;
         }
         case LogKey::File: return FileLine(l);
+        // Named for the record only: the file was there before, or was
+        // never copied, so it is somebody else's and nothing undoes it.
+        case LogKey::FileKept:
+            plan_.skipped.push_back(l.line);
+            return;
         case LogKey::Shortcut: return ShortcutLine(l);
         case LogKey::RegVal: return RegValLine(l);
         case LogKey::RegKey: return RegKeyLine(l);

@@ -15,7 +15,7 @@ constexpr KeyName kKeys[] = {
     {LogKey::TotalFile, "TOTALFILE"}, {LogKey::Dir, "DIR"},         {LogKey::File, "FILE"},
     {LogKey::Run3rd, "RUN3RD"},       {LogKey::Run3rdCmd, "RUN3RDCMD"}, {LogKey::RemoveAll, "REMOVEALL"},
     {LogKey::RegKey, "REGKEY"},       {LogKey::RegVal, "REGVAL"},   {LogKey::RemKey, "REMKEY"},
-    {LogKey::NtService, "NTSERVICE"}, {LogKey::Shortcut, "SHORTCUT"},
+    {LogKey::NtService, "NTSERVICE"}, {LogKey::Shortcut, "SHORTCUT"},   {LogKey::FileKept, "FILEKEPT"},
 };
 
 // Keys are compared exactly: the writer only ever writes them in capitals.

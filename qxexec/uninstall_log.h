@@ -17,6 +17,7 @@ enum class LogKey {
     TotalFile,   // TOTALFILE: number of file-list entries
     Dir,         // DIR: a folder made sure of for the product
     File,        // FILE: a file (or, for the companion tools, a folder) of the product
+    FileKept,    // FILEKEPT: a file the run names but did not write (kept, not chosen, copy ignored)
     Run3rd,      // RUN3RD: the product's own uninstall program (file name or web address)
     Run3rdCmd,   // RUN3RDCMD: its command line
     RemoveAll,   // REMOVEALL: "Yes"

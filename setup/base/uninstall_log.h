@@ -11,6 +11,10 @@ class IUninstallLog {
 public:
     virtual ~IUninstallLog() = default;
     virtual void WriteLog(const std::string& key, const std::string& value) = 0;
+    // Called before a file is written over: the writer keeps what was there,
+    // so a run that does not end well can give it back. False when that is
+    // not possible; the file must then stay as it is.
+    virtual bool BackUpBeforeReplace(const std::string& /*path*/) { return true; }
 };
 
 }  // namespace qx

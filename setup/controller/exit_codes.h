@@ -32,5 +32,16 @@ void RecordExitReason(SetupExitCode code);
 // kExitRestartNeeded unless another reason was recorded.
 void RecordRestartNeeded();
 int ExitCodeAtFinish();
+// The reason recorded so far; kExitFinished when none is.
+SetupExitCode RecordedExitReason();
+
+// What became of a run cut short: its changes undone whole, or some left.
+enum RollbackResult : int {
+    kNoRollback = 0,
+    kRollbackWhole = 1,
+    kRollbackPartly = 2,
+};
+void RecordRollback(RollbackResult result);
+RollbackResult RecordedRollback();
 
 }  // namespace qx

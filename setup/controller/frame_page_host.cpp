@@ -2,6 +2,7 @@
 #include "setup/controller/silent_answers.h"
 #include "setup/controller/frame_page_host.h"
 
+#include "setup/controller/exit_codes.h"
 #include "setup/controller/feature_table.h"
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/controller/globals.h"
@@ -45,6 +46,7 @@ void FramePageHost::ShowMessage(const std::string& text) {
 
 void FramePageHost::OnPageCommand(int windowId, int listPosition, int code, const std::string& commandId,
                                   pages::CImageWindow* page, const std::string& layoutName) {
+    if (runStopped_ && commandId == "IDC_NEXT" && layoutName != "complete.lcd") return;
     frame_.OnPageCommand(windowId, listPosition, code, commandId, page, layoutName);
 }
 
@@ -53,13 +55,19 @@ int FramePageHost::StartInstallation() { return frame_.StartInstallation(); }
 void FramePageHost::SetCancelRequested() {
     g_CancelRequested = 1;
     // During a run the process ends only once the engine has stopped cleanly.
-    StopInstallationForCancel();
+    if (StopInstallationForCancel()) runStopped_ = true;
 }
 
 void FramePageHost::SetRunFinished() { g_RunFinished = kFlagOn; }
 
 // Pages end the process only after a confirmed cancel.
-void FramePageHost::TerminateNow() { CMainFrame::TerminateNow(kExitCancelled); }
+void FramePageHost::TerminateNow() {
+    if (runStopped_) {
+        RecordExitReason(kExitCancelled);
+        return;
+    }
+    CMainFrame::TerminateNow(kExitCancelled);
+}
 
 void FramePageHost::SetSetupType(int type) {
     frame_.m_SetupType = type;
@@ -114,6 +122,10 @@ void FramePageHost::SetLaunchOption(int which, int state) {
 }
 
 bool FramePageHost::RunCutShort() const { return g_RunFinished == kFlagOn; }
+
+bool FramePageHost::RunCancelled() const { return RecordedExitReason() == kExitCancelled; }
+
+bool FramePageHost::RunUndoneWhole() const { return RecordedRollback() == kRollbackWhole; }
 
 std::string FramePageHost::LanguageFileText(const std::string& section, const std::string& key) const {
     return LanguageText(section.c_str(), key.c_str());

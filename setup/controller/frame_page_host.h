@@ -43,11 +43,17 @@ public:
     bool LaunchOffered(int which) const override;
     void SetLaunchOption(int which, int state) override;
     bool RunCutShort() const override;
+    bool RunCancelled() const override;
+    bool RunUndoneWhole() const override;
     std::string LanguageFileText(const std::string& section, const std::string& key) const override;
 
 private:
     CMainFrame& frame_;
     ProfileReader script_;
+    // A confirmed cancel stopped a run under way: the run's end leads to the
+    // Complete page, so the page's own way out (Next, then the end of the
+    // process) is not taken.
+    bool runStopped_ = false;
 };
 
 }  // namespace qx

@@ -36,11 +36,18 @@ std::atomic<HWND> g_MainWindow{nullptr};
 namespace {
 std::atomic<int> g_ExitReason{kExitFinished};
 std::atomic<int> g_RestartNeeded{0};
+std::atomic<int> g_Rollback{kNoRollback};
 }
 
 bool SilentRun() { return g_SilentMode.load() != 0; }
 
 void RecordRestartNeeded() { g_RestartNeeded = 1; }
+
+SetupExitCode RecordedExitReason() { return static_cast<SetupExitCode>(g_ExitReason.load()); }
+
+void RecordRollback(RollbackResult result) { g_Rollback = result; }
+
+RollbackResult RecordedRollback() { return static_cast<RollbackResult>(g_Rollback.load()); }
 
 void RecordExitReason(SetupExitCode code) {
     int expected = kExitFinished;

@@ -85,7 +85,7 @@ FolderCreation CreateFolderLevels(const std::string& path, FolderSystem& system)
         for (auto it = madeHere.rbegin(); it != madeHere.rend(); ++it) system.RemoveEmptyFolder(*it);
         return FolderCreation{false, level};
     }
-    return FolderCreation{true, std::string()};
+    return FolderCreation{true, std::string(), madeHere};
 }
 
 std::string InvalidFolderMessage(const std::string& path) {

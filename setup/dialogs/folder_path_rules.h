@@ -43,6 +43,7 @@ public:
 struct FolderCreation {
     bool made = false;
     std::string failedLevel;  // the level that could not be made
+    std::vector<std::string> madeLevels;  // the levels this call made, outermost first
 };
 
 // Makes the missing levels of a valid path one after another. When a level

@@ -1,5 +1,6 @@
 #include "setup/dialogs/path_dialog_sub.h"
 
+#include "setup/base/folders_made_early.h"
 #include "setup/dialogs/folder_path_rules.h"
 #include "setup/dialogs/path_dialog.h"
 
@@ -77,11 +78,14 @@ void CPathDialogSub::OnOk(HWND browser) {
             if (edit) SetFocus(edit);
             return;
         }
-        if (!CreateFolderLevels(path, folders).made) {
+        const FolderCreation made = CreateFolderLevels(path, folders);
+        if (!made.made) {
             Ask(browser, UncreatableFolderMessage(path), MB_OK | MB_ICONEXCLAMATION);
             if (edit) SetFocus(edit);
             return;
         }
+        // The installation run takes these as its own.
+        for (const std::string& level : made.madeLevels) NoteFolderMadeEarly(level);
     }
     d.m_bAccepted = 1;
     EndDialog(browser, 1);

@@ -59,7 +59,8 @@ void CQXEngine::RegisterFileAssociations() {
         if (!iconName.empty()) {
             const std::string destination = EndWithBackslash(Value(kValueInstallDir)) + iconName;
             const std::string source = PayloadFileByName(iconName);
-            if (!source.empty() && CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
+            if (!source.empty() && BackUpBeforeReplace(destination) &&
+                CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
                 WriteLog("FILE", destination);
                 installedIcon = destination;
             } else if (FileExists(destination)) {

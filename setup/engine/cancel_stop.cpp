@@ -1,4 +1,5 @@
-// A confirmed cancel on the Progress page ends the process at once. Ending it
+// A confirmed cancel on the Progress page stops the run, which is then undone
+// and ends on the Complete page like a failed one. Ending it
 // while the worker is inside a copy would leave that file half written over
 // the one it replaces, and the work folder with the decrypted scripts behind;
 // so the worker is first let stop at its next file.
@@ -6,11 +7,11 @@
 
 namespace qx {
 
-void StopInstallationForCancel() {
+bool StopInstallationForCancel() {
     CQXEngine* engine = g_pEngine;
-    if (!engine) return;
+    if (!engine) return false;
     HANDLE worker = engine->WorkerHandle();
-    if (!worker) return;
+    if (!worker) return false;
     // Only the worker's synchronous messages (status, progress) are served
     // here: posted messages could free the page this cancel came from while
     // its handler is still running.
@@ -21,6 +22,7 @@ void StopInstallationForCancel() {
         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
     engine->FinishRun();
+    return true;
 }
 
 }  // namespace qx

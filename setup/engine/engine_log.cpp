@@ -21,6 +21,9 @@ void CQXEngine::WriteLog(const std::string& key, const std::string& value) {
     if (key == "FILE") m_LoggedFiles.push_back(value);
     // Every change the maintenance program will undo is one the run made.
     RunLog("recorded for removal: " + key + "=" + value);
+    // The run's own copy, for its rollback: every change made is in it even
+    // when the file could not take the line.
+    m_LogText += line;
     // Opened and closed for every line, with no sharing: a run that stops at
     // any point leaves a log that holds every change made up to there.
     unique_file_handle file(CreateFileA(m_LogPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,

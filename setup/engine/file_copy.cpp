@@ -37,12 +37,15 @@ int AskAboutFailedCopy(const std::string& message, bool onlyCancel) {
 
 int CQXEngine::CopyOneFile(const std::string& source, const std::string& destination, bool critical) {
     for (;;) {
+        // The file there now is kept aside first; without that copy it is
+        // not written over, and the copy counts as failed.
+        const bool keptAside = BackUpBeforeReplace(destination);
         const DWORD attributes = GetFileAttributesA(destination.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        if (keptAside && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
         // The system's copy moves the data in large blocks and keeps the
         // source's times; nothing here grows with the payload.
-        const BOOL copied = CopyFileA(source.c_str(), destination.c_str(), FALSE);
+        const BOOL copied = keptAside && CopyFileA(source.c_str(), destination.c_str(), FALSE);
         if (destination.find("Fonts") != std::string::npos) {
             // A font is put into the font table from a copy under its own
             // name beside the source; whatever fails here is not reported.
@@ -55,7 +58,7 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
                 RegisterFont(destination);
             }
             RunLog("file " + source + " -> " + destination + ": font " + (copied ? "installed" : "not copied"));
-            return 1;
+            return copied ? 1 : 2;
         }
         if (copied) {
             RunLog("file " + source + " -> " + destination + ": installed");
@@ -91,13 +94,13 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
             continue;
         case kIgnore:
             RunLog("file " + destination + ": the user chose Ignore, the file already there stays");
-            return 1;
+            return 2;
         case kCancel:
             RemoveTemporaryFiles();
             CutRunShort(kExitCancelled);
             return 0;
         default:
-            return 1;
+            return 2;
         }
     }
 }
@@ -118,6 +121,7 @@ void CQXEngine::RegisterFont(const std::string& path) {
         return;
     unique_hkey key(raw);
     const std::string name = NamePart(path);
+    BeforeValueChange(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", name);
     RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
                    static_cast<DWORD>(name.size() + 1));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/base/file_system.h"
+#include "setup/base/folders_made_early.h"
 #include "setup/base/run_log.h"
 #include "setup/base/table_limits.h"
 #include "setup/base/text_replace.h"
@@ -38,6 +39,33 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& tooLarge) 
                            got != bytes.size()))
         return false;
     return true;
+}
+
+bool FolderThere(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Enough of a file to tell whether something wrote it.
+struct FileStamp {
+    bool exists = false;
+    FILETIME written{};
+    unsigned long long size = 0;
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && size == o.size && CompareFileTime(&written, &o.written) == 0;
+    }
+};
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp s;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return s;
+    s.exists = true;
+    s.written = data.ftLastWriteTime;
+    s.size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return s;
 }
 
 void ApplyAttributes(const std::string& path, const FileFlags& flags) {
@@ -83,7 +111,11 @@ int CQXEngine::LoadFileData() {
     // Parents made only for the product ("Maker" above "Maker\Product") are
     // logged too, after the folders of the list, so the removal can take them
     // once they are empty. The installation folder stays the first DIR line.
+    // The folders the picker made for the product before the run count as
+    // the run's own.
     std::vector<std::string> made;
+    for (const std::string& early : FoldersMadeEarly())
+        if (FolderThere(early)) made.push_back(early);
     CreateFolderPath(Value(kValueInstallDir), &made);
     WriteLog("TOTALFILE", std::to_string(m_FileCount));
     // A folder is logged only once it is there: a path that could not be
@@ -91,7 +123,9 @@ int CQXEngine::LoadFileData() {
     // removal nothing to look for.
     if (FolderExists(Value(kValueInstallDir))) WriteLog("DIR", Value(kValueInstallDir));
     std::vector<std::string> logged{Value(kValueInstallDir)};
-    for (const std::string& folder : m_Directories.Paths()) {
+    // Only the folders of entries this installation takes: a feature not
+    // chosen leaves no empty folder of its own behind.
+    for (const std::string& folder : FoldersToMake(m_Files, ChoiceFacts())) {
         std::string expanded = folder;
         ReplaceAll(expanded, "Destination Computer\\", "");
         expanded = ExpandPath(expanded);
@@ -119,6 +153,18 @@ std::string CQXEngine::DownloadDestination(const std::string& sourceLine, const 
     std::string destination = ExpandPath(folder + WebFileName(WebAddress(sourceLine)));
     ReplaceAll(destination, "Destination Computer\\", "");
     return destination;
+}
+
+EntryFacts CQXEngine::ChoiceFacts() const {
+    EntryFacts facts;
+    facts.osName = m_OsName;
+    facts.minimal = g_MinimalSetup == kFlagOn;
+    facts.minimalFeatureList = g_MinimalFeatureList;
+    facts.featureState = [](const std::string& name) {
+        const FeatureEntry* f = FindFeature(name);
+        return f ? f->state : -1;
+    };
+    return facts;
 }
 
 int CQXEngine::InstallFiles() {
@@ -156,19 +202,41 @@ int CQXEngine::InstallFiles() {
         if (action == EntryAction::kNext) continue;
         if (action == EntryAction::kStop) return 0;
         const FileFlags flags = DecodeFileFlags(entry.flags);
+        bool written = false;
         if (action == EntryAction::kCopy) {
             int result;
             if (web) {
-                result = DownloadFile(entry.sourceLine, entry.folder);
-                RunLog("file " + what + " -> " + destination + (result ? ": downloaded" : ": download cancelled"));
+                // A file there that cannot be kept aside first is not
+                // downloaded over; the run goes on without it.
+                const bool keptAside = BackUpBeforeReplace(destination);
+                const FileStamp before = StampOf(destination);
+                result = keptAside ? DownloadFile(entry.sourceLine, entry.folder) : 1;
+                // A download that did not come leaves a file there as it was.
+                const FileStamp after = StampOf(destination);
+                written = keptAside && result == 1 && after.exists && !(after == before);
+                RunLog("file " + what + " -> " + destination +
+                       (!keptAside ? ": not downloaded, the file there could not be kept aside first"
+                        : written  ? ": downloaded"
+                        : result   ? ": not downloaded, the file there stays"
+                                   : ": download cancelled"));
             } else {
                 std::string source = PayloadPath(m_SourceFolder, i, entry.fileName);
                 if (flags.expandContent) source = ExpandFileContent(source);
                 result = CopyOneFile(source, destination, flags.critical);
+                written = result == 1;
             }
             if (result == 0) return 0;
         }
-        if (!flags.notLogged) WriteLog("FILE", destination);
+        // A file this run did not write is named apart, so neither the
+        // removal nor a rollback ever takes it.
+        switch (LogLineFor(flags, written, OwnedBefore(destination))) {
+        case LoggedAs::kFile: WriteLog("FILE", destination); break;
+        case LoggedAs::kKept: WriteLog("FILEKEPT", destination); break;
+        case LoggedAs::kNothing:
+            // Not the removal's to take, but this run put it there: a rollback takes it.
+            if (written) NoteForRollback("FILE", destination);
+            break;
+        }
         if (flags.registerServer) RegisterServer(destination);
         ApplyAttributes(destination, flags);
     }

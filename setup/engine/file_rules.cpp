@@ -2,6 +2,8 @@
 
 #include "setup/base/text_replace.h"
 
+#include <set>
+
 namespace qx {
 
 FileFlags DecodeFileFlags(int bits) {
@@ -88,6 +90,29 @@ std::string EntrySkipText(EntrySkip why, const FileEntry& entry, const std::stri
     case EntrySkip::kNotInMinimal: return "its feature \"" + entry.feature + "\" is not part of the Minimal set-up";
     }
     return {};
+}
+
+bool EntryChosen(const FileEntry& entry, const EntryFacts& facts) {
+    return OsBitsPass(entry.osBits, facts.osName) && FeaturePasses(entry.feature, facts.featureState) &&
+           MinimalPasses(entry.feature, facts.minimal, facts.minimalFeatureList);
+}
+
+std::vector<std::string> FoldersToMake(const std::vector<FileEntry>& entries, const EntryFacts& facts) {
+    std::vector<std::string> folders;
+    std::set<std::string> seen;
+    for (const FileEntry& e : entries) {
+        std::string folder = e.folder;
+        if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+        if (seen.count(folder) || !EntryChosen(e, facts)) continue;
+        seen.insert(folder);
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+LoggedAs LogLineFor(const FileFlags& flags, bool written, bool ownedBefore) {
+    if (flags.notLogged) return LoggedAs::kNothing;
+    return written || ownedBefore ? LoggedAs::kFile : LoggedAs::kKept;
 }
 
 }  // namespace qx

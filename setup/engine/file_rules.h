@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qx {
 
@@ -97,5 +98,26 @@ EntryDecision DecideEntryWithReason(const FileEntry& entry, const EntryFacts& fa
 std::string EntrySkipText(EntrySkip why, const FileEntry& entry, const std::string& osName);
 
 EntryAction DecideEntry(const FileEntry& entry, const EntryFacts& facts);
+
+// The entry belongs to this installation: its system, its feature and the
+// set-up type all pass. Its folder is made only then.
+bool EntryChosen(const FileEntry& entry, const EntryFacts& facts);
+
+// The folders of the list (each without one trailing backslash, in list
+// order, distinct as the directory table counts them) that hold at least one
+// chosen entry: a feature not chosen leaves no empty folder behind.
+std::vector<std::string> FoldersToMake(const std::vector<FileEntry>& entries, const EntryFacts& facts);
+
+// How the uninstall log names an entry once the walk is through with it.
+enum class LoggedAs {
+    kNothing,  // flag 64: not logged at all
+    kFile,     // FILE: the product's, removed with it
+    kKept,     // FILEKEPT: named, never removed
+};
+
+// written: this run put the file in place. ownedBefore: an earlier
+// installation of the same product logged it as its own (a re-run that keeps
+// the existing file keeps the product's file).
+LoggedAs LogLineFor(const FileFlags& flags, bool written, bool ownedBefore);
 
 }  // namespace qx

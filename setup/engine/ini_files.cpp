@@ -67,6 +67,12 @@ void CQXEngine::WriteIniFiles() {
             Trace("INIDATA " + std::to_string(i) + " left out: a text holds a control character");
             continue;
         }
+        // An INI file that is there is kept aside before its first entry is
+        // written, so a run that does not end well gives it back whole.
+        if (!BackUpBeforeReplace(path)) {
+            TraceChange("INI entry not written, the file could not be kept aside first: " + path);
+            continue;
+        }
         if (!WritePrivateProfileStringA(target.section.c_str(), target.key.c_str(), value.c_str(), path.c_str())) {
             TraceChange("INI entry not written: " + path);
             continue;

@@ -1,7 +1,9 @@
 // The engine object: its snapshot and the operations every section shares.
 #include "setup/engine/qx_engine.h"
 
+#include "qxexec/log_paths.h"
 #include "setup/base/run_log.h"
+
 #include "setup/base/table_limits.h"
 #include "setup/controller/silent_answers.h"
 #include "setup/controller/feature_table.h"
@@ -18,6 +20,8 @@ std::atomic<CQXEngine*> g_pEngine{nullptr};
 CQXEngine::CQXEngine() { g_pEngine = this; }
 
 CQXEngine::~CQXEngine() {
+    // Copies kept for an undo never outlive the run, however it ended.
+    RemoveBackups();
     CQXEngine* self = this;
     g_pEngine.compare_exchange_strong(self, nullptr);
 }
@@ -66,8 +70,10 @@ void CQXEngine::SetProgressPosition(int index) {
 bool CQXEngine::AddDirectory(const std::string& path) { return m_Directories.Add(path); }
 
 bool CQXEngine::CreateFolderPath(const std::string& path, std::vector<std::string>* made) {
-    return CreateFolderPathWith(path, [made](const std::string& folder) {
+    NoteExistingFolders(path);
+    return CreateFolderPathWith(path, [this, made](const std::string& folder) {
         if (CreateDirectoryA(folder.c_str(), nullptr)) {
+            m_MadeFolders.insert(FoldCase(PlainFolder(folder)));
             if (made) made->push_back(folder);
             return FolderCreateResult::kCreated;
         }

@@ -9,10 +9,12 @@
 #include "setup/engine/engine_values.h"
 #include "setup/engine/expand_path.h"
 #include "setup/engine/file_list.h"
+#include "setup/engine/file_rules.h"
 #include "setup/engine/ini_rules.h"
 #include "setup/engine/registro.h"
 #include "setup/engine/shortcut_rules.h"
 #include "setup/probes/conditions.h"
+#include "qxexec/rollback.h"
 
 #include <windows.h>
 
@@ -27,7 +29,7 @@ namespace pages {
 class CImageWindow;
 }
 
-class CQXEngine : public IUninstallLog {
+class CQXEngine : public IUninstallLog, private IRegistryWatcher {
 public:
     // Registers itself as g_pEngine, through which the worker reaches it.
     CQXEngine();
@@ -81,6 +83,9 @@ public:
     // File installation ----------------------------------------------------
     int LoadFileData();
     int InstallFiles();
+    // What decides whether an entry belongs to this installation.
+    EntryFacts ChoiceFacts() const;
+    // 1 copied, 2 not copied but the run goes on (Ignore), 0 the run stops.
     int CopyOneFile(const std::string& source, const std::string& destination, bool critical);
     void RegisterServer(const std::string& path);
     void RegisterFont(const std::string& path);
@@ -161,11 +166,38 @@ public:
     const std::vector<FileEntry>& Files() const { return m_Files; }
     const DirectoryTable& Directories() const { return m_Directories; }
 
+    // Rollback (run_rollback.cpp) ------------------------------------------
+    // Before the run writes a file: when it is there already and this run did
+    // not write it, a copy goes into setup's own backup folder. False when
+    // that copy could not be made: the file must then not be replaced.
+    bool BackUpBeforeReplace(const std::string& path) override;
+    // The levels of a folder path that are there before the run makes it.
+    void NoteExistingFolders(const std::string& path);
+    // A run that failed or was cancelled: every change it made is undone by
+    // the maintenance program's planner and runner on the run's own log
+    // lines, replaced files and overwritten values coming back; the run's
+    // log goes. True when everything was put back.
+    bool RollBack();
+    // A run that ended well: its log takes the place of the earlier one.
+    void CommitLog();
+    void RemoveBackups();
+    // A file an earlier installation of the product logged as its own.
+    bool OwnedBefore(const std::string& path) const;
+    // A change the removal is not to undo (flag 64) but a rollback is: a line
+    // of the run's own copy only, not of the log file.
+    void NoteForRollback(const std::string& key, const std::string& value);
+
     // Used by the cancel hook on the user-interface thread (cancel_stop.cpp).
     HANDLE WorkerHandle() const { return m_Worker.get(); }
     void FinishRun();
 
 private:
+    void BeforeValueChange(HKEY root, const std::string& key, const std::string& name) override;
+    void BeforeKeyCreate(HKEY root, const std::string& key) override;
+    // Reads the earlier installation's log (when there is one) and sets the
+    // paths of this run's log.
+    void PrepareLog();
+
     LiveInstallValues LiveValues() const;
     // Why the file list could not be read, for the error box; empty when it
     // is simply missing.
@@ -185,6 +217,21 @@ private:
     std::vector<std::string> m_LoggedFiles;
     // Shortcut folders logged as DIR so far (lower case).
     std::set<std::string> m_ShortcutFolders;
+
+    // The log in place once the run ends well; m_LogPath is this run's own
+    // beside it until then.
+    std::string m_FinalLogPath;
+    // Every line this run logged, as written, for its rollback.
+    std::string m_LogText;
+    // FILE paths of the earlier installation's log (folded).
+    std::set<std::string> m_PreviousFiles;
+    bool m_InstallerFolderIsNew = false;
+    RollbackRecord m_Rollback;
+    std::string m_BackupFolder;
+    int m_BackupCount = 0;
+    // Files and folders this run wrote or made (folded): the first touch counts.
+    std::set<std::string> m_TouchedFiles;
+    std::set<std::string> m_MadeFolders;
 };
 
 extern std::atomic<CQXEngine*> g_pEngine;
@@ -200,7 +247,8 @@ unsigned __stdcall StartCopyNowTH(void*);
 // lets the worker stop at the next file (it polls g_CancelRequested), waits
 // for it while serving only its synchronous messages, and cleans up the run,
 // so the process can then end with no file half written and the work folder
-// gone. Does nothing when no run is under way.
-void StopInstallationForCancel();
+// gone; the run's changes are undone by then. Does nothing when no run is
+// under way; true when it stopped one.
+bool StopInstallationForCancel();
 
 }  // namespace qx

@@ -90,6 +90,7 @@ bool CRegistro::WriteString(HKEY root, const std::string& key, const std::string
         Trace("registry value not written, it holds a control character: " + name);
         return false;
     }
+    BeforeValueChange(root, key, name);
     return SetValue(root, key, name, type, text.c_str(), text.size() + 1);
 }
 
@@ -107,6 +108,7 @@ bool CRegistro::WriteClassesString(const std::string& key, const std::string& na
 
 bool CRegistro::WriteNumber(HKEY root, const std::string& key, const std::string& name, std::uint32_t value) const {
     const DWORD v = value;
+    BeforeValueChange(root, key, name);
     return SetValue(root, key, name, REG_DWORD, &v, sizeof v);
 }
 
@@ -116,11 +118,13 @@ bool CRegistro::WriteMachineNumber(const std::string& key, const std::string& na
 
 bool CRegistro::WriteBytes(HKEY root, const std::string& key, const std::string& name,
                            const std::vector<unsigned char>& bytes) const {
+    BeforeValueChange(root, key, name);
     return SetValue(root, key, name, REG_BINARY, bytes.data(), bytes.size());
 }
 
 bool CRegistro::CreateKey(HKEY root, const std::string& key) const {
     if (!root || HoldsControlCharacter(key)) return false;
+    if (m_pWatcher) m_pWatcher->BeforeKeyCreate(root, key);
     if (OpenKey(root, key, KEY_ALL_ACCESS)) return true;
     HKEY raw = nullptr;
     if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw,
@@ -153,6 +157,7 @@ bool CRegistro::CreateKeyByRootName(const std::string& rootName, const std::stri
 }
 
 bool CRegistro::DeleteValue(HKEY root, const std::string& key, const std::string& name) const {
+    BeforeValueChange(root, key, name);
     unique_hkey k = OpenKey(root, key, KEY_SET_VALUE);
     if (!k) return false;
     const LONG r = RegDeleteValueA(k.get(), name.c_str());

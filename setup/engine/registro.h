@@ -16,8 +16,20 @@ namespace qx {
 // The system's key for a root; null for RegistryHive::kNone.
 HKEY RegistryRootKey(RegistryHive root);
 
+// Told before a write changes the registry, so a run can note what was
+// there and put it back when it does not end well.
+class IRegistryWatcher {
+public:
+    virtual ~IRegistryWatcher() = default;
+    virtual void BeforeValueChange(HKEY root, const std::string& key, const std::string& name) = 0;
+    virtual void BeforeKeyCreate(HKEY root, const std::string& key) = 0;
+};
+
 class CRegistro {
 public:
+    // Every later write and delete is announced to the watcher first (none: not watched).
+    void Watch(IRegistryWatcher* watcher) { m_pWatcher = watcher; }
+
     // A string value's text, or "" when the key cannot be read or the value
     // is missing or no string. Keys are opened for reading only: the
     // original asked for full access, so a user who may not write a key
@@ -55,6 +67,12 @@ public:
     // HKEY_LOCAL_MACHINE (selector 1); true when it is gone afterwards.
     bool DeleteValue(int selector, const std::string& key, const std::string& name) const;
     bool DeleteValue(HKEY root, const std::string& key, const std::string& name) const;
+
+private:
+    void BeforeValueChange(HKEY root, const std::string& key, const std::string& name) const {
+        if (m_pWatcher) m_pWatcher->BeforeValueChange(root, key, name);
+    }
+    IRegistryWatcher* m_pWatcher = nullptr;
 };
 
 }  // namespace qx

@@ -18,13 +18,10 @@ int CQXEngine::Run() {
     m_SourceFolder = Value(kValueTempFolder) + g_WorkFolderName + "\\";
     if (g_DiskImageMode == kFlagOn) m_SourceFolder = Value(kValuePackageFolder) + "DiskImage1\\";
     if (g_SplitFilesMode == kFlagOn) m_SourceFolder = Value(kValuePackageFolder);
-    m_LogPath = ExpandPath("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.log");
     m_InstallerFolder = ExpandPath("<WindowsFolder>\\Installer\\<ProductCode>\\");
-    // Every run writes a fresh log; a read-only old one must not survive.
-    if (FileExists(m_LogPath)) {
-        SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(m_LogPath.c_str());
-    }
+    // Every run writes a fresh log of its own; the earlier one stays until
+    // this run has ended well.
+    PrepareLog();
     Trace("ATL BACK 1");
     m_Worker.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, StartCopyNowTH, nullptr, 0, nullptr)));
     Trace("ATL BACK 2");
@@ -46,6 +43,16 @@ void CQXEngine::FinishRun() {
     Trace("ATL BACK 3");
     SetProgressPosition(m_FileCount);
     Trace("ATL BACK 5");
+    // A cancel confirmed while the run was still going counts even when the
+    // run got to its end before it saw it.
+    if (g_CancelRequested != 0 && g_RunFinished != kFlagOn) CutRunShort(kExitCancelled);
+    if (g_RunFinished == kFlagOn) {
+        // Whatever the run changed goes back to how it was.
+        RecordRollback(RollBack() ? kRollbackWhole : kRollbackPartly);
+    } else {
+        CommitLog();
+    }
+    RemoveBackups();
     Trace("m1");
     if (g_PreviewMode != kFlagOn) RemoveTemporaryFiles();
     Trace("m2");

@@ -80,7 +80,7 @@ void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
         // made a shell link of the same name to the address, which no
         // system can follow.
         const std::string file = folder + name + ".url";
-        if (CreateInternetShortcut(ExpandPath(t.target), file)) WriteLog("SHORTCUT", file);
+        if (BackUpBeforeReplace(file) && CreateInternetShortcut(ExpandPath(t.target), file)) WriteLog("SHORTCUT", file);
         else TraceChange("Internet shortcut not saved: " + file);
         return;
     }
@@ -89,7 +89,8 @@ void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
     if (!iconName.empty()) {
         const std::string destination = EndWithBackslash(Value(kValueInstallDir)) + iconName;
         const std::string source = PayloadFileByName(iconName);
-        if (!source.empty() && CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
+        if (!source.empty() && BackUpBeforeReplace(destination) &&
+            CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
             WriteLog("FILE", destination);
             icon = destination;
         } else if (FileExists(destination)) {
@@ -98,7 +99,8 @@ void CQXEngine::CreateOneShortcut(const ShortcutTexts& t) {
         }
     }
     const std::string file = folder + name + ".lnk";
-    if (CreateShellLink(ExpandPath(t.target), file, ShortcutShowCommand(t.windowState), ExpandPath(t.workingFolder),
+    if (BackUpBeforeReplace(file) &&
+        CreateShellLink(ExpandPath(t.target), file, ShortcutShowCommand(t.windowState), ExpandPath(t.workingFolder),
                         icon, ExpandPath(t.arguments), LeadingNumber(t.iconIndex), ExpandPath(t.description)))
         WriteLog("SHORTCUT", file);
     else

@@ -24,7 +24,7 @@ void CQXEngine::WriteUninstallProgramEntries() {
         if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
             IsPlainFileName(name)) {
             const std::string destination = EndWithBackslash(m_InstallerFolder) + name;
-            if (CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
+            if (BackUpBeforeReplace(destination) && CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
                 WriteLog("RUN3RD", name);
                 WriteLog("RUN3RDCMD", ExpandPath(script.Read("APPINFO", "a12")));
             } else {

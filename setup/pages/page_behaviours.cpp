@@ -80,7 +80,9 @@ void CImageWindow::StartCompletePage() {
     HWND file = ControlHandle(FindControlByIdName("IDC_LAUNCHFILE"));
     HWND readme = ControlHandle(FindControlByIdName("IDC_LAUNCHREADME"));
     if (cutShort) {
-        std::string text = host_.LanguageFileText("SetupCompleteError", "3");
+        const CutShortText said = CompleteTextAfterCutShort(host_.RunCancelled(), host_.RunUndoneWhole());
+        std::string text = host_.LanguageFileText("SetupCompleteError", said.key);
+        if (text.empty()) text = said.english;
         for (char& c : text) {
             if (c == '[') c = '<';
             else if (c == ']') c = '>';

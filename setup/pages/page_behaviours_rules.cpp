@@ -6,6 +6,13 @@
 
 namespace qx::pages {
 
+CutShortText CompleteTextAfterCutShort(bool cancelled, bool undoneWhole) {
+    if (!undoneWhole) return {"3", ""};
+    if (cancelled)
+        return {"4", "The installation of [ProductName] was cancelled. Your computer was left unchanged."};
+    return {"5", "The installation of [ProductName] failed. Your computer was left unchanged."};
+}
+
 std::string BuildReadySummary(const ReadySummaryValues& v) {
     std::string text = "\r\nSetup Type:\r\n\r\n";
     switch (v.setupType) {

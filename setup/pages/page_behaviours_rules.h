@@ -16,6 +16,17 @@ struct ReadySummaryValues {
 // The summary shown in IDC_SETTINGS, with CR LF line ends.
 std::string BuildReadySummary(const ReadySummaryValues& values);
 
+// The Complete page after a run cut short: which key of the language file's
+// [SetupCompleteError] says it, and the English text when the file has none.
+// An undone run says whether it was cancelled or failed and that the computer
+// is as it was; a run whose changes could not all be undone, or that changed
+// nothing, keeps the general "not installed" text (key 3, no default).
+struct CutShortText {
+    const char* key;
+    const char* english;
+};
+CutShortText CompleteTextAfterCutShort(bool cancelled, bool undoneWhole);
+
 // A set-up type the page can show: 0, 1 or 2; anything else counts as 0.
 int NormalisedSetupType(int type);
 

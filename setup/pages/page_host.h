@@ -92,6 +92,10 @@ public:
     virtual void SetLaunchOption(int which, int state) = 0;
     // True when the run was cut short (cancelled or failed).
     virtual bool RunCutShort() const = 0;
+    // After a run cut short: whether it was cancelled (rather than failed)
+    // and whether its changes were all undone.
+    virtual bool RunCancelled() const { return false; }
+    virtual bool RunUndoneWhole() const { return false; }
     // A value of the language file in force; empty when missing.
     virtual std::string LanguageFileText(const std::string& section, const std::string& key) const = 0;
 

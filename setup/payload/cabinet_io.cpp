@@ -171,7 +171,8 @@ FNWRITE(Write) {
 
 FNCLOSE(Close) {
     // Wine's cabinet library, stopped by a next-cabinet notification that
-    // answers -1, closes a handle it never opened (0): there is nothing to close.
+    // answers -1 (a silent run's or a cancelled disk prompt), closes a handle
+    // it never opened: that handle is no file of ours.
     if (hf == 0 || hf == -1) return -1;
     BufferedFile* f = FileOf(hf);
     bool ok = !f->writing || Flush(f);

@@ -93,6 +93,9 @@ INT_PTR CopyFileNotification(FDINOTIFICATION* n) {
     ExtractionState& state = Extraction();
     const std::string destination = DestinationOf(n);
     if (destination.empty()) return 0;  // skipped: nothing usable in its name
+    // A file of an earlier installation is kept aside first, so a run that
+    // does not end well can give it back; without that copy it is not touched.
+    if (state.splitFiles && state.logOwner && !state.logOwner->BackUpBeforeReplace(destination)) return -1;
     if (state.splitFiles && state.logOwner) state.logOwner->WriteLog("FILE", destination);
     // The work folder is new and private: a file already there was not
     // written by this extraction, so it is never opened. The split form
@@ -116,8 +119,9 @@ INT_PTR CloseFileNotification(FDINOTIFICATION* n) {
     return TRUE;
 }
 
-// Asks for the disk that holds the cabinet until its file is there. Cancel
-// ends the program. A silent run cannot ask: false, the extraction fails.
+// Asks for the disk that holds the cabinet until its file is there; false
+// when the user cancelled instead. A silent run cannot ask: false, the
+// extraction fails.
 bool WaitForCabinet(const std::string& folder, const std::string& name, const std::string& disk) {
     if (SilentRun() && !FileExists(folder + name)) {
         RunLog("failure: " + disk + " is needed, " + folder + name + " is not there; the installation stops");
@@ -126,8 +130,10 @@ bool WaitForCabinet(const std::string& folder, const std::string& name, const st
     while (!FileExists(folder + name)) {
         std::string text = "Please insert " + disk + ".\r\nFile: " + folder + name;
         if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
-            IDCANCEL)
-            EndAtDiskPrompt();
+            IDCANCEL) {
+            CancelAtDiskPrompt();
+            return false;
+        }
     }
     return true;
 }
@@ -137,6 +143,7 @@ bool WaitForCabinet(const std::string& folder, const std::string& name, const st
 // cannot open.
 INT_PTR NextCabinetNotification(FDINOTIFICATION* n) {
     const std::string name = n->psz1 ? n->psz1 : "";
+    // -1 makes the library give up the copy.
     if (!WaitForCabinet(n->psz3 ? n->psz3 : "", name, n->psz2 ? n->psz2 : "")) return -1;
     Extraction().walk.announced = name;
     return 0;
@@ -196,7 +203,7 @@ bool CopyCabinetSet(const CabinetApi& api, HFDI context, const std::string& firs
         if (state.walk.current != cabinet) {
             cabinet = state.walk.current;
         } else if (!state.walk.next.empty()) {
-            WaitForCabinet(state.cabinetFolder, state.walk.next, state.walk.nextDisk);
+            if (!WaitForCabinet(state.cabinetFolder, state.walk.next, state.walk.nextDisk)) return false;
             cabinet = state.walk.next;
         } else {
             return true;

@@ -21,10 +21,9 @@ ExtractionState& Extraction() {
 
 int LastExtractionStatus() { return Extraction().status; }
 
-void EndAtDiskPrompt() {
-    // Nothing is cleaned up: files already written stay, as the user asked to stop now.
-    TerminateProcess(GetCurrentProcess(), 0);
-    ExitProcess(0);
+void CancelAtDiskPrompt() {
+    Extraction().cancelled = true;
+    g_CancelRequested = 1;
 }
 
 CCompress::CCompress() { Extraction().status = kExtractionOk; }
@@ -34,22 +33,26 @@ namespace {
 
 // The set is done; the user may still have a later disk in the drive, and the
 // package's first disk is what the rest of the installation reads from.
-void AskForFirstDisk() {
+// False when the user cancelled instead.
+bool AskForFirstDisk() {
     const std::string first = g_PackageFolder + "file1.cab";
     for (;;) {
         Trace("UnCompress3");
         if (FileExists(first)) {
             Trace("UnCompress4");
-            return;
+            return true;
         }
         std::string text = "Please insert DISK1...\r\n" + first;
         if (SilentRun()) {
             // The set is unpacked; nobody can put the first disk back.
             RunLog("the first disk is not back in its drive: " + first);
-            return;
+            return true;
         }
-        if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) == IDCANCEL)
-            EndAtDiskPrompt();
+        if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
+            IDCANCEL) {
+            CancelAtDiskPrompt();
+            return false;
+        }
     }
 }
 
@@ -63,6 +66,7 @@ int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logO
     state.progressPage = progressPage;
     state.logOwner = logOwner;
     state.splitFiles = g_SplitFilesMode == kFlagOn;
+    state.cancelled = false;
 
     DWORD threadId = 0;
     HANDLE worker = CreateThread(nullptr, 0, CompactFilesTH, nullptr, 0, &threadId);
@@ -80,12 +84,16 @@ int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logO
     if (state.progressPage && state.progress.TakeLast(state.filesDone))
         state.progressPage->SetProgressPosition(state.filesDone);
     Trace("UnCompress2");
+    if (state.cancelled) state.status = kExtractionCancelled;
     if (state.status != kExtractionOk) {
         Trace("UnCompress6");
         return 0;
     }
     Trace("UnCompress3");
-    if (state.splitFiles) AskForFirstDisk();
+    if (state.splitFiles && !AskForFirstDisk()) {
+        state.status = kExtractionCancelled;
+        return 0;
+    }
     Trace("UnCompress5");
     return 1;
 }

@@ -17,6 +17,7 @@ enum ExtractionStatus : int {
     kExtractionNotCabinet = 3,     // file1.cab is not a cabinet
     kExtractionCopyFailed = 4,     // the library failed during extraction
     kExtractionNoDestroy = 5,      // the context cannot be destroyed afterwards
+    kExtractionCancelled = 6,      // the user cancelled at a disk prompt
 };
 
 // The status of the extraction last run in this process.

@@ -27,6 +27,9 @@ struct ExtractionState {
     pages::CImageWindow* progressPage = nullptr;
     IUninstallLog* logOwner = nullptr;
     bool splitFiles = false;
+    // Cancel at a disk prompt: the extraction stops where it is and the run
+    // is undone like any other cancelled one.
+    bool cancelled = false;
     // Where the library stands in a cabinet set: the cabinet it reads now
     // and the next one that cabinet names (empty at the set's end).
     struct SetWalk {
@@ -39,7 +42,7 @@ ExtractionState& Extraction();
 // The extraction proper; started by UnCompress.
 DWORD WINAPI CompactFilesTH(LPVOID);
 
-// Ends the process at once with exit code 0, as Cancel at a disk prompt does.
-[[noreturn]] void EndAtDiskPrompt();
+// Cancel at a disk prompt: marks the extraction (and the run) as cancelled.
+void CancelAtDiskPrompt();
 
 }  // namespace qx

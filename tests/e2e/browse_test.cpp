@@ -16,6 +16,8 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr char kDefaultFolder[] = "C:\\Program Files\\Morvaine\\Trombela\\";
+// The product code of MinimalSetupInf.
+constexpr char kProductCode[] = "{6F1C2A7E-3B4D-4E8A-9C21-7A5E0B9D4C13}";
 
 std::string BrowsePackage(const std::string& name) {
     std::string inf = MinimalSetupInf();
@@ -117,9 +119,17 @@ TEST(Browse, TheChosenFolderBecomesTheInstallationFolderEverywhere) {
     auto complete = WaitForPage(pid, "complete", ready->hwnd, milliseconds(20000));
     ASSERT_TRUE(complete);
     EXPECT_EQ(ChildText(complete->hwnd, 3, 2), chosen);
+    // The folders the picker made are the product's: the run logs the one
+    // above the installation folder too, so the removal takes it.
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string log = std::string(windows) + "\\Installer\\" + kProductCode + "\\uninstall.log";
+    const std::string lines = ReadFileBytes(log);
+    EXPECT_NE(lines.find("\r\nDIR=C:\\Qx Browse\\\r\n"), std::string::npos) << lines;
     ASSERT_TRUE(Press(*complete, "Finish"));
     EXPECT_TRUE(run.Process().WaitForExit(milliseconds(15000)));
     RemoveTree("C:\\Qx Browse");
+    RemoveTree(std::string(windows) + "\\Installer\\" + kProductCode);
 }
 
 TEST(Browse, CancellingThePickerChangesNothing) {

@@ -1,7 +1,8 @@
 // A destination file in use during a real run: the Retry / Ignore / Cancel box
 // appears on the worker's thread and each answer does what it says; a
 // critical file can only be cancelled; and the Progress page's own Cancel
-// during the copy stops the run cleanly before the process ends.
+// during the copy stops the run cleanly. A run stopped either way is undone
+// and ends on the Complete page.
 #include "support/engine_package.h"
 
 #include "setup/controller/exit_codes.h"
@@ -16,7 +17,10 @@ namespace {
 using std::chrono::milliseconds;
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed."};
+const std::string kCancelledText = "The installation of Trombela was cancelled. Your computer was left unchanged.";
+const std::string kFailedText = "The installation of Trombela failed. Your computer was left unchanged.";
+const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed.", kCancelledText,
+                                            kFailedText};
 
 // Held open without sharing, as a running program holds its own file.
 class HeldFile {
@@ -84,7 +88,7 @@ TEST(EngineCopyBox, RetryInstallsOnceTheFileIsFree) {
     CleanUp(l.built);
 }
 
-TEST(EngineCopyBox, IgnoreKeepsTheOldFileLogsItAndGoesOn) {
+TEST(EngineCopyBox, IgnoreKeepsTheOldFileNamesItAsKeptAndGoesOn) {
     Locked l = PackageWithALockedFile("ignore", 0);
     SetupRun run(l.built.folder);
     auto page = WaitForPage(run.Process().Id(), "welcome");
@@ -100,23 +104,22 @@ TEST(EngineCopyBox, IgnoreKeepsTheOldFileLogsItAndGoesOn) {
     EXPECT_EQ(ReadFileOrEmpty(l.built.installDir + "last.txt"), "last");
     const std::string d = l.built.installDir;
     EXPECT_EQ(CrLfLines(ReadFileOrEmpty(l.built.logPath)),
-              (Lines{"TOTALFILE=3", "DIR=" + d, "DIR=" + d, "FILE=" + d + "first.txt", "FILE=" + d + "locked.txt",
-                     "FILE=" + d + "last.txt"}));
+              (Lines{"TOTALFILE=3", "DIR=" + d, "DIR=" + d, "FILE=" + d + "first.txt", "FILEKEPT=" + d + "locked.txt",
+                     "FILE=" + d + "last.txt"}))
+        << "the file the run did not write is not the product's to remove";
     CleanUp(l.built);
 }
 
-// The run stopped at the locked file; setup ends, after Finish, with the
-// code a deployment tool reads for this way out.
+// The run stopped at the locked file and was undone; setup ends, after
+// Finish, with the code a deployment tool reads for this way out.
 void ExpectCancelled(SetupRun& run, const Locked& l, HWND notThis, SetupExitCode exitCode) {
     auto complete = WaitForPage(run.Process().Id(), "complete", notThis, milliseconds(30000));
     ASSERT_TRUE(complete);
-    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), "Trombela was not installed.");
+    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), exitCode == kExitFailed ? kFailedText : kCancelledText);
     EXPECT_FALSE(ui::FindChildByText(complete->hwnd, "Launch the program")->visible);
-    EXPECT_EQ(ReadFileOrEmpty(l.built.installDir + "first.txt"), "first");
+    EXPECT_FALSE(FileExists(l.built.installDir + "first.txt")) << "what the run installed goes again";
     EXPECT_FALSE(FileExists(l.built.installDir + "last.txt")) << "nothing after the cancelled file";
-    const std::string d = l.built.installDir;
-    EXPECT_EQ(CrLfLines(ReadFileOrEmpty(l.built.logPath)),
-              (Lines{"TOTALFILE=3", "DIR=" + d, "DIR=" + d, "FILE=" + d + "first.txt"}));
+    EXPECT_FALSE(FileExists(l.built.logPath)) << "an undone run leaves no log";
     const auto texts = run.Monitor().Texts();
     EXPECT_EQ(CountOf(texts, "Please Wait, Creating Shortcuts..."), 0) << "the later phases do not run";
     EXPECT_EQ(CountOf(texts, "Finishing settings..."), 0);
@@ -182,13 +185,17 @@ TEST(EngineCopyBox, ThePagesCancelDuringTheCopyStopsAtTheNextFileAndCleansUp) {
     ui::WaitUntil([] { return false; }, milliseconds(500));
     EXPECT_TRUE(run.Process().Running()) << "the process does not end under a copy";
     Answer(box->hwnd, "Ignore");
+    // The run is undone and ends on the Complete page, as cancelled.
+    auto complete = WaitForPage(run.Process().Id(), "complete", page->hwnd, milliseconds(30000));
+    ASSERT_TRUE(complete) << "the confirmed cancel ends on the Complete page";
+    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), kCancelledText);
+    ASSERT_TRUE(Press(*complete, "Finish"));
     auto code = run.Process().WaitForExit(milliseconds(30000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled)) << "the confirmed cancel ends the process as cancelled";
     EXPECT_FALSE(FileExists(l.built.installDir + "last.txt"));
-    const std::string d = l.built.installDir;
-    EXPECT_EQ(CrLfLines(ReadFileOrEmpty(l.built.logPath)),
-              (Lines{"TOTALFILE=3", "DIR=" + d, "DIR=" + d, "FILE=" + d + "first.txt", "FILE=" + d + "locked.txt"}));
+    EXPECT_FALSE(FileExists(l.built.installDir + "first.txt")) << "what the run installed goes again";
+    EXPECT_FALSE(FileExists(l.built.logPath)) << "an undone run leaves no log";
     const auto texts = run.Monitor().Texts();
     EXPECT_EQ(CountOf(texts, "Please Wait, Creating Shortcuts..."), 0);
     EXPECT_TRUE(InOrder(texts, {"Please Wait, Copying Files...", "StartCopyNowTH 2", "Removing temporary files...",

@@ -78,7 +78,7 @@ bool TransferUnderWay(const std::string& folder) {
     return true;
 }
 
-TEST(EngineDownload, ThePagesCancelDuringADownloadEndsSetupWithoutThePartialFile) {
+TEST(EngineDownload, ThePagesCancelDuringADownloadEndsTheRunWithoutThePartialFile) {
     LocalHttpServer server;
     std::atomic<bool> sending{false};
     // 400 KB at 1 KB every 40 ms would take 16 s.
@@ -113,10 +113,14 @@ TEST(EngineDownload, ThePagesCancelDuringADownloadEndsSetupWithoutThePartialFile
     auto question = WaitForQuestion(pid);
     ASSERT_TRUE(question);
     ui::ClickButton(ui::FindChildById(question->hwnd, IDOK)->hwnd);
+    // The run stops, is undone and ends on the Complete page.
+    auto complete = WaitForPage(pid, "complete", page->hwnd, milliseconds(30000));
+    ASSERT_TRUE(complete);
+    EXPECT_LT(GetTickCount() - start, 12000u) << "the download does not run to its end first";
+    ASSERT_TRUE(Press(*complete, "Finish"));
     auto code = run.Process().WaitForExit(milliseconds(30000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled));
-    EXPECT_LT(GetTickCount() - start, 12000u) << "the download does not run to its end first";
     EXPECT_FALSE(FileExists(built.installDir + "big.zip")) << "no partial file is left";
     EXPECT_FALSE(TransferUnderWay(built.installDir)) << "no transfer file is left";
     EXPECT_FALSE(FileExists(built.installDir + "after.txt")) << "nothing after the cancelled download";

@@ -19,7 +19,8 @@ namespace {
 using std::chrono::milliseconds;
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed."};
+const std::string kFailedText = "The installation of Trombela failed. Your computer was left unchanged.";
+const std::vector<std::string> kOutcomes = {"Setup completed", "Trombela was not installed.", kFailedText};
 
 TEST(EngineRun, LogsEveryChangeInOrderShowsEveryPhaseAndRemovesTheWorkFolder) {
     EnginePackage pkg;
@@ -170,7 +171,8 @@ TEST(EngineRun, AFileListBeyondItsLimitsIsRefusedWithAMessageAndInstallsNothing)
     ui::ClickButton(ok->hwnd);
     auto complete = WaitForPage(pid, "complete", page->hwnd, milliseconds(30000));
     ASSERT_TRUE(complete);
-    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), "Trombela was not installed.");
+    // Nothing was changed, so the computer is as it was.
+    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), kFailedText);
     EXPECT_FALSE(FileExists(built.installDir + "app.exe"));
     EXPECT_FALSE(FileExists(built.logPath));
     const auto texts = run.Monitor().Texts();
@@ -284,6 +286,7 @@ struct TableCase {
     const char* setupType;    // "Typical", "Minimal", "Custom" (Help skipped)
     const char* installed;    // file names installed, blank-separated, in list order
     const char* logged;       // FILE lines' file names, in list order
+    const char* kept;         // FILEKEPT lines' file names: named, not written, never removed
 };
 
 class EngineFileTable : public ::testing::TestWithParam<TableCase> {};
@@ -324,10 +327,14 @@ TEST_P(EngineFileTable, InstallsExactlyTheExpectedFiles) {
         if (ReadFileOrEmpty(built.installDir + name) == std::string("new ") + name) installed.push_back(name);
     EXPECT_EQ(installed, Words(c.installed));
     EXPECT_EQ(ReadFileOrEmpty(built.installDir + "keep.txt"), "kept");
-    std::vector<std::string> logged;
-    for (const auto& line : CrLfLines(ReadFileOrEmpty(built.logPath)))
+    std::vector<std::string> logged, kept;
+    for (const auto& line : CrLfLines(ReadFileOrEmpty(built.logPath))) {
         if (line.rfind("FILE=" + built.installDir, 0) == 0) logged.push_back(line.substr(5 + built.installDir.size()));
+        if (line.rfind("FILEKEPT=" + built.installDir, 0) == 0)
+            kept.push_back(line.substr(9 + built.installDir.size()));
+    }
     EXPECT_EQ(logged, Words(c.logged));
+    EXPECT_EQ(kept, Words(c.kept));
     ASSERT_TRUE(Press(*complete, "Finish"));
     EXPECT_TRUE(run.Process().WaitForExit(milliseconds(15000)));
     CleanUp(built);
@@ -337,12 +344,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EngineFileTable,
     ::testing::Values(
         TableCase{"VistaTypical", "", "Typical", "all.txt vis.txt help.txt prog.txt",
-                  "all.txt vis.txt help.txt prog.txt keep.txt"},
+                  "all.txt vis.txt help.txt prog.txt", "keep.txt"},
         TableCase{"Server2003Typical", "win2003", "Typical", "all.txt net.txt help.txt prog.txt",
-                  "all.txt net.txt help.txt prog.txt keep.txt"},
-        TableCase{"VistaMinimal", "", "Minimal", "prog.txt", "all.txt vis.txt help.txt prog.txt keep.txt"},
-        TableCase{"VistaCustomWithoutHelp", "", "Custom", "all.txt vis.txt prog.txt",
-                  "all.txt vis.txt help.txt prog.txt keep.txt"}),
+                  "all.txt net.txt help.txt prog.txt", "keep.txt"},
+        TableCase{"VistaMinimal", "", "Minimal", "prog.txt", "prog.txt", "all.txt vis.txt help.txt keep.txt"},
+        TableCase{"VistaCustomWithoutHelp", "", "Custom", "all.txt vis.txt prog.txt", "all.txt vis.txt prog.txt",
+                  "help.txt keep.txt"}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Removals of what did not end well. An installation cancelled during its
-// file copy (the cancel question confirmed) has written no entry in the list
-// of installed programs, but its log: "/R" finds the product by the log
-// alone and removes exactly what the cut-short run logged, and the machine
-// is as it was before. A damaged or missing log makes "/S" remove nothing
-// and end with exit code 3, whatever the damage; the installation stays
-// whole and is removed once its log is back.
+// file copy (the cancel question confirmed) is undone by setup itself: it
+// leaves neither log nor entry, so the maintenance program finds no such
+// product and changes nothing. A damaged or missing log makes "/S" remove
+// nothing and end with exit code 3, whatever the damage; the installation
+// stays whole and is removed once its log is back.
 #include "support/machine_snapshot.h"
 #include "support/maintenance_run.h"
 #include "support/product_test.h"
@@ -24,7 +23,7 @@ using Lines = std::vector<std::string>;
 
 using CutShort = ProductTest;
 
-TEST_F(CutShort, ACancelledInstallationIsRemovedByItsLogAlone) {
+TEST_F(CutShort, ACancelledInstallationLeavesNothingForTheRemoval) {
     Make("Cancel");
     // A run cut short registers nothing, so the maintenance program is the
     // one an earlier product placed.
@@ -54,33 +53,27 @@ TEST_F(CutShort, ACancelledInstallationIsRemovedByItsLogAlone) {
         auto ignore = ui::FindChildByText(box->hwnd, "Ignore");
         ASSERT_TRUE(ignore);
         ui::ClickButton(ignore->hwnd);
+        auto complete = WaitForPage(pid, "complete", page->hwnd, milliseconds(30000));
+        ASSERT_TRUE(complete);
+        ASSERT_TRUE(Press(*complete, "Finish"));
         auto code = run.Process().WaitForExit(milliseconds(30000));
         ASSERT_TRUE(code);
         EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled));
     }
     CloseHandle(held);
 
-    // What the cut-short run did: folders, the first file, and the line the
-    // Ignore wrote for the file it did not copy; nothing after the copy.
-    const std::string d = built_.installDir;
-    const Lines full = ProductLog(product_, built_);
-    const Lines expected(full.begin(), full.begin() + 10);  // to FILE=...docs\readme.txt
-    EXPECT_EQ(CrLfLines(ReadFileOrEmpty(built_.logPath)), expected);
-    EXPECT_TRUE(FileExists(d + "app.exe"));
-    EXPECT_FALSE(FileExists(d + "docs\\readme.txt"));
-    EXPECT_FALSE(FileExists(d + "data\\sub\\base.dat"));
-    EXPECT_FALSE(FolderExists(product_.menuFolder)) << "no shortcut phase";
-    EXPECT_FALSE(RegistryKeyPresent(HKEY_CURRENT_USER, product_.userKey)) << "no registry phase";
+    // Setup undid what the cut-short run did: no log, no entry, no file.
+    EXPECT_FALSE(FileExists(built_.logPath));
+    EXPECT_FALSE(FileExists(built_.installDir + "app.exe"));
     EXPECT_FALSE(RegistryKeyPresent(HKEY_LOCAL_MACHINE, UninstallKey(built_.productCode)))
         << "a run cut short is not registered";
+    const Lines undone = machine::Differences(before, machine::TakeSnapshot());
+    EXPECT_TRUE(undone.empty()) << JoinedLines(undone);
 
-    const RemovalOutcome removal = RemoveThroughWindows(built_.productCode, ArtifactFolder("removal-cancelled"));
-    ASSERT_EQ(removal.failure, "");
-    // Without an entry the product is named by its code.
-    EXPECT_EQ(removal.confirmCaption, built_.productCode + " Maintenance");
-    EXPECT_EQ(removal.headline, built_.productCode + " was removed from this computer.");
+    // Nothing of that code is installed: the removal says so and changes nothing.
+    const SilentOutcome removal = RemoveSilently(built_.productCode);
     ASSERT_TRUE(removal.exitCode);
-    EXPECT_EQ(*removal.exitCode, 0u) << "a logged file that was never copied counts as gone";
+    EXPECT_EQ(*removal.exitCode, 2u);
     const Lines left = machine::Differences(before, machine::TakeSnapshot());
     EXPECT_TRUE(left.empty()) << JoinedLines(left);
     EXPECT_FALSE(FolderExists(product_.makerFolder));

@@ -239,7 +239,7 @@ TEST(SystemChanges, EverySectionInstalledMatchesItsTableAndEveryChangeHasItsLine
     CleanUp(built);
 }
 
-TEST(SystemChanges, CancelInTheServiceQuestionEndsTheRunWithoutAnEntryInTheList) {
+TEST(SystemChanges, CancelInTheServiceQuestionEndsTheRunUndoneWithoutAnEntryInTheList) {
     const std::string service = "QxE2EFail" + kPid;
     RemoveService(service);
     EnginePackage pkg;
@@ -268,12 +268,12 @@ TEST(SystemChanges, CancelInTheServiceQuestionEndsTheRunWithoutAnEntryInTheList)
     ui::ClickButton(cancel->hwnd);
     auto complete = WaitForPage(pid, "complete", page->hwnd, milliseconds(60000));
     ASSERT_TRUE(complete);
-    EXPECT_EQ(PageTextAmong(complete->hwnd, {"Setup completed", "Trombela was not installed."}),
-              "Trombela was not installed.");
-    const std::string d = built.installDir;
-    // The service was made, so it is logged; nothing follows it.
-    EXPECT_EQ(CrLfLines(ReadFileOrEmpty(built.logPath)),
-              (Lines{"TOTALFILE=1", "DIR=" + d, "DIR=" + d, "FILE=" + d + "trombela.exe", "NTSERVICE=" + service}));
+    const std::string undone = "The installation of Trombela was cancelled. Your computer was left unchanged.";
+    EXPECT_EQ(PageTextAmong(complete->hwnd, {"Setup completed", "Trombela was not installed.", undone}), undone);
+    // The run is undone: the service it made goes with its files, and no log stays.
+    EXPECT_FALSE(FileExists(built.logPath));
+    EXPECT_FALSE(FileExists(built.installDir + "trombela.exe"));
+    EXPECT_FALSE(ReadService(service).exists);
     EXPECT_FALSE(RegistryKeyPresent(HKEY_LOCAL_MACHINE,
                                     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + built.productCode));
     const auto texts = run.Monitor().Texts();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qxexec/log_paths.h"
+#include "qxexec/rollback.h"
 #include "qxexec/undo_plan.h"
 #include "qxexec/undo_runner.h"
 #include "qxexec/uninstall_log.h"
@@ -15,6 +16,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // A rollback reads the run's own lines one by one where the reader
+    // refuses some: what it keeps is always a log, and never more than given.
+    const qx::UninstallLog run = qx::ReadRunLines(bytes);
+    if (run.Damaged() || run.lines.empty() || run.lines.size() > bytes.size() / 2 + 1) std::abort();
     const qx::UninstallLog log = qx::ParseUninstallLog(bytes);
     if (log.Damaged()) {
         if (!log.lines.empty()) std::abort();
@@ -57,6 +62,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
     }
+    // A file the run only named (FILEKEPT) is never removed, unless another
+    // line says the run wrote it.
+    for (const auto& s : plan.steps) {
+        if (s.kind != qx::StepKind::File || s.line == 0) continue;
+        bool kept = false, written = false;
+        for (const auto& l : log.lines) {
+            std::string plain;
+            if (qx::CheckLogPath(l.value, &plain) != qx::PathVerdict::Ok || !qx::SamePath(plain, s.target)) continue;
+            kept = kept || l.key == qx::LogKey::FileKept;
+            written = written || l.key == qx::LogKey::File;
+        }
+        if (kept && !written) std::abort();
+    }
+    // A rollback never runs the product's own uninstall program nor takes an
+    // entry in the list of programs.
+    for (const auto& s : qx::PlanRollback(log, places, false).steps)
+        if (s.kind == qx::StepKind::ProductUninstaller || s.kind == qx::StepKind::UninstallEntry ||
+            s.kind == qx::StepKind::InstallerFolder)
+            std::abort();
     qxtest::FakeMachine machine;
     for (const auto& s : plan.steps)
         if (s.kind == qx::StepKind::File) machine.AddFile(s.target);

@@ -155,5 +155,72 @@ TEST(FileWebSources, AddressNameAndConditionSuffix) {
     EXPECT_EQ(WebFileName("noslash"), "noslash");
 }
 
+
+// Which line names an entry: only what this run wrote, or what an earlier
+// installation of the product wrote, is the product's to remove.
+TEST(FileLogLine, OnlyFilesOfTheProductAreLoggedAsItsOwn) {
+    struct Case {
+        int flags;
+        bool written, ownedBefore;
+        LoggedAs expected;
+    } const cases[] = {
+        {0, true, false, LoggedAs::kFile},
+        {kFileKeepExisting, true, false, LoggedAs::kFile},
+        // Kept because it was there, not chosen, or its failed copy ignored.
+        {kFileKeepExisting, false, false, LoggedAs::kKept},
+        {0, false, false, LoggedAs::kKept},
+        // A second run that keeps the product's own file keeps it the product's.
+        {kFileKeepExisting, false, true, LoggedAs::kFile},
+        {kFileNotLogged, true, false, LoggedAs::kNothing},
+        {kFileNotLogged | kFileKeepExisting, false, true, LoggedAs::kNothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogLineFor(DecodeFileFlags(c.flags), c.written, c.ownedBefore), c.expected)
+            << c.flags << " " << c.written << " " << c.ownedBefore;
+}
+
+FileEntry InFolder(const std::string& folder, const std::string& feature, int osBits = 0) {
+    FileEntry e;
+    e.fileName = "f";
+    e.folder = folder;
+    e.feature = feature;
+    e.osBits = osBits;
+    return e;
+}
+
+TEST(FileFolders, OnlyFoldersOfChosenEntriesAreMade) {
+    EntryFacts facts;
+    facts.osName = "XP";
+    facts.featureState = [](const std::string& name) { return name == "Docs" ? 1 : 0; };
+    struct Case {
+        const char* name;
+        std::vector<FileEntry> entries;
+        bool minimal;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no features", {InFolder("<InstallDir>", ""), InFolder("<InstallDir>data\\", "")}, false,
+         {"<InstallDir>", "<InstallDir>data"}},
+        {"a feature not chosen",
+         {InFolder("<InstallDir>", ""), InFolder("<InstallDir>docs\\", "|Docs"), InFolder("<InstallDir>docs", "|Docs")},
+         false,
+         {"<InstallDir>"}},
+        {"a folder shared with a chosen entry is made",
+         {InFolder("<InstallDir>docs\\", "|Docs"), InFolder("<InstallDir>docs\\", "|Core")}, false,
+         {"<InstallDir>docs"}},
+        {"another system's file", {InFolder("<InstallDir>nt4\\", "", 16), InFolder("<InstallDir>xp", "", 64)}, false,
+         {"<InstallDir>xp"}},
+        {"the Minimal type", {InFolder("<InstallDir>core\\", "|Core"), InFolder("<InstallDir>extra", "|Extra")}, true,
+         {"<InstallDir>core"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryFacts f = facts;
+        f.minimal = c.minimal;
+        f.minimalFeatureList = "Core;";
+        EXPECT_EQ(FoldersToMake(c.entries, f), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace qx

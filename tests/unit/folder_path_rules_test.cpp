@@ -104,6 +104,8 @@ TEST(FolderCreation, MakesTheMissingLevelsOneAfterAnother) {
     EXPECT_TRUE(result.made);
     EXPECT_EQ(fs.calls, (std::vector<std::string>{"create C:\\x\\y", "create C:\\x\\y\\z"}));
     EXPECT_TRUE(fs.IsFolder("C:\\x\\y\\z"));
+    // The installation takes these as its own; C:\x was there.
+    EXPECT_EQ(result.madeLevels, (std::vector<std::string>{"C:\\x\\y", "C:\\x\\y\\z"}));
 }
 
 TEST(FolderCreation, AFolderThatExistsNeedsNothing) {

@@ -30,6 +30,24 @@ TEST(ReadySummary, LinesFollowTypeFolderAndUserInformation) {
     for (const auto& c : cases) EXPECT_EQ(BuildReadySummary(c.values), c.expected) << c.values.setupType;
 }
 
+TEST(CompletePageTexts, AnUndoneRunSaysHowItEndedAndThatNothingChanged) {
+    struct Case {
+        bool cancelled, whole;
+        std::string key, english;
+    } const cases[] = {
+        {true, true, "4", "The installation of [ProductName] was cancelled. Your computer was left unchanged."},
+        {false, true, "5", "The installation of [ProductName] failed. Your computer was left unchanged."},
+        // Something could not be put back: no promise of an unchanged computer.
+        {true, false, "3", ""},
+        {false, false, "3", ""},
+    };
+    for (const Case& c : cases) {
+        const CutShortText t = CompleteTextAfterCutShort(c.cancelled, c.whole);
+        EXPECT_EQ(t.key, c.key) << c.cancelled << c.whole;
+        EXPECT_EQ(t.english, c.english) << c.cancelled << c.whole;
+    }
+}
+
 TEST(ReadySummary, EmptyOrganisationHasNoCompanyLine) {
     const std::string text = BuildReadySummary({0, "C:\\A\\", "Ann", ""});
     EXPECT_EQ(text.find("Company:"), std::string::npos);

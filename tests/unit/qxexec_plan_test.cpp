@@ -190,6 +190,19 @@ TEST(QxexecPlan, LinesThatAreNotFollowed) {
     }
 }
 
+TEST(QxexecPlan, KeptFilesAreNeverRemovedAndTheirFoldersStayForThem) {
+    const qx::UndoPlan plan = Plan(
+        "TOTALFILE=2\r\nDIR=C:\\App\r\nFILE=C:\\App\\app.exe\r\nFILEKEPT=C:\\App\\user.cfg\r\n"
+        "FILEKEPT=C:\\App\\\r\n");
+    EXPECT_TRUE(plan.refused.empty());
+    EXPECT_EQ(plan.skipped, (std::vector<int>{4, 5}));
+    ExpectSteps(plan, {{StepKind::File, 3, "C:\\App\\app.exe"},
+                       {StepKind::Folder, 2, "C:\\App"},
+                       {StepKind::UninstallEntry, 0, nullptr},
+                       {StepKind::InstallerFolder, 0, nullptr}});
+    EXPECT_EQ(plan.productFiles, (std::vector<std::string>{"C:\\App\\app.exe"}));
+}
+
 TEST(QxexecPlan, FoldersAndKeysOfWindowsAreSkippedNotListed) {
     const qx::UndoPlan plan = Plan(
         "TOTALFILE=1\r\nDIR=C:\\Program Files\\\r\nDIR=C:\\windows\\system32\r\nDIR=C:\\\r\n"

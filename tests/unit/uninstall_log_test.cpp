@@ -41,6 +41,21 @@ TEST(UninstallLog, ReadsEveryKeyInFileOrder) {
     EXPECT_EQ(log.lines[12].value, "");
 }
 
+// Files the run named but did not write have a line of their own; every
+// earlier log, without it, reads as it always did.
+TEST(UninstallLog, KeptFilesAreALineOfTheirOwn) {
+    const qx::UninstallLog log = qx::ParseUninstallLog(
+        "TOTALFILE=2\r\nFILE=C:\\App\\app.exe\r\nFILEKEPT=C:\\App\\user.cfg\r\n");
+    ASSERT_FALSE(log.Damaged()) << qx::LogProblemText(log.problem);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[1].key, LogKey::File);
+    EXPECT_EQ(log.lines[2].key, LogKey::FileKept);
+    EXPECT_EQ(log.lines[2].value, "C:\\App\\user.cfg");
+    EXPECT_STREQ(qx::LogKeyName(LogKey::FileKept), "FILEKEPT");
+    // Keys stay exact.
+    EXPECT_EQ(qx::ParseUninstallLog("TOTALFILE=1\r\nFileKept=C:\\a\r\n").problem, LogProblem::UnknownKey);
+}
+
 TEST(UninstallLog, AHeadOnlyLogIsALog) {
     const qx::UninstallLog log = qx::ParseUninstallLog("TOTALFILE=0\r\n");
     ASSERT_FALSE(log.Damaged());

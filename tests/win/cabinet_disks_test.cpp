@@ -2,6 +2,7 @@
 // test plays the user at the disk prompts: it swaps the disks (moves the
 // cabinet files in and out of the package folder) and presses Retry, OK or
 // Cancel.
+#include "setup/payload/compress.h"
 #include "support/cabinet_bench.h"
 #include "tools/trace_monitor/trace_monitor.h"
 #include "tools/ui_driver/ui_driver.h"
@@ -159,7 +160,9 @@ TEST_F(CabinetDisks, OnlyMissingDisksArePromptedFor) {
     EXPECT_TRUE(ReadBytes(install_ + "three.bin") == cabbench::RandomBytes(150000, 3));
 }
 
-TEST_F(CabinetDisks, CancelAtADiskPromptEndsTheProgramWithCodeZero) {
+// Cancel at a disk prompt is a cancel like the others: the extraction stops
+// and says so (20 + kExtractionCancelled), and the run it belongs to is undone.
+TEST_F(CabinetDisks, CancelAtADiskPromptStopsTheExtractionAsCancelled) {
     Insert(1);
     Start();
     auto box = Box();
@@ -167,14 +170,17 @@ TEST_F(CabinetDisks, CancelAtADiskPromptEndsTheProgramWithCodeZero) {
     Answer(box, "Cancel", IDCANCEL);
     auto code = Exit();
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(*code, 20u + qx::kExtractionCancelled);
     // It stopped there: nothing of the later disks was written.
     EXPECT_EQ(GetFileAttributesA((install_ + "three.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+    // The extraction ends there: the set is not walked on, and the first
+    // disk is not asked for.
     auto texts = monitor_.Texts();
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "UnCompress2"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "UnCompress6"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "UnCompress3"), texts.end());
 }
 
-TEST_F(CabinetDisks, CancelAtTheFirstDiskPromptEndsTheProgramWithCodeZero) {
+TEST_F(CabinetDisks, CancelAtTheFirstDiskPromptStopsTheExtractionAsCancelled) {
     for (int d = 1; d <= 3; ++d)
         ASSERT_TRUE(CopyFileA((shelf_ + "file" + std::to_string(d) + ".cab").c_str(),
                               (package_ + "file" + std::to_string(d) + ".cab").c_str(), FALSE));
@@ -189,7 +195,7 @@ TEST_F(CabinetDisks, CancelAtTheFirstDiskPromptEndsTheProgramWithCodeZero) {
     Answer(box, "Cancel", IDCANCEL);
     auto code = Exit();
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(*code, 20u + qx::kExtractionCancelled);
     EXPECT_TRUE(ReadBytes(install_ + "three.bin") == cabbench::RandomBytes(150000, 3));
     auto texts = monitor_.Texts();
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "UnCompress5"), texts.end());

@@ -116,7 +116,7 @@ TEST_F(CopyCase, IgnoreGoesOnAndLeavesTheDestinationAsItWas) {
     ASSERT_TRUE(box);
     Press(box->hwnd, "Ignore");
     ASSERT_EQ(result.wait_for(std::chrono::seconds(15)), std::future_status::ready);
-    EXPECT_EQ(result.get(), 1);
+    EXPECT_EQ(result.get(), 2) << "not copied, and the run goes on";
     lock.Release();
     EXPECT_EQ(ReadBytes(destination), "old content");
     EXPECT_EQ(qx::g_RunFinished.load(), -1) << "the run goes on";
@@ -175,7 +175,7 @@ TEST_F(CopyCase, AMissingSourceAsksToo) {
     ASSERT_TRUE(box);
     Press(box->hwnd, "Ignore");
     ASSERT_EQ(result.wait_for(std::chrono::seconds(15)), std::future_status::ready);
-    EXPECT_EQ(result.get(), 1);
+    EXPECT_EQ(result.get(), 2) << "not copied, and the run goes on";
 }
 
 std::string FontValueAndRemove(const std::string& name) {
@@ -212,7 +212,7 @@ TEST(EngineFontCopy, AFailedFontCopyIsNotReported) {
         return bench.engine.CopyOneFile(bench.work + "F5_none.ttf", fonts + "none.ttf", true);
     });
     ASSERT_EQ(result.wait_for(std::chrono::seconds(15)), std::future_status::ready);
-    EXPECT_EQ(result.get(), 1);
+    EXPECT_EQ(result.get(), 2) << "not copied, and the run goes on";
     EXPECT_EQ(FontValueAndRemove("none.ttf"), "<none>");
 }
 

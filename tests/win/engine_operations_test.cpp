@@ -234,6 +234,7 @@ struct TableCase {
     bool minimal;
     const char* installed;  // file names copied, in list order, separated by blanks
     const char* logged;     // FILE lines, in list order, separated by blanks
+    const char* kept;       // FILEKEPT lines: named, not written by the run, never removed
 };
 
 class EngineFileTable : public ::testing::TestWithParam<TableCase> {};
@@ -275,16 +276,24 @@ TEST_P(EngineFileTable, InstallsExactlyTheExpectedFiles) {
     }
     EXPECT_EQ(installed, Words(c.installed));
     EXPECT_EQ(ReadBytes(bench.install + "keep.txt"), "kept") << "an existing file is kept";
-    EXPECT_TRUE(IsFolder(bench.install + "empty"));
+    // Only the folders of entries that are installed are made.
+    EXPECT_EQ(IsFolder(bench.install + "empty"), !c.minimal);
+    EXPECT_EQ(IsFolder(bench.install + "help"), c.helpSelected && !c.minimal);
     EXPECT_FALSE(IsFile(bench.install + "empty\\rcsemptyfolder"));
 
-    std::vector<std::string> logged;
-    for (const std::string& line : bench.LogLines())
+    std::vector<std::string> logged, kept;
+    for (const std::string& line : bench.LogLines()) {
         if (line.rfind("FILE=", 0) == 0) logged.push_back(line.substr(5));
-    std::vector<std::string> expected;
-    for (const std::string& name : Words(c.logged))
-        expected.push_back(bench.install + (name == "help.txt" ? "help\\" : "") + name);
-    EXPECT_EQ(logged, expected);
+        if (line.rfind("FILEKEPT=", 0) == 0) kept.push_back(line.substr(9));
+    }
+    const auto paths = [&bench](const char* names) {
+        std::vector<std::string> expected;
+        for (const std::string& name : Words(names))
+            expected.push_back(bench.install + (name == "help.txt" ? "help\\" : "") + name);
+        return expected;
+    };
+    EXPECT_EQ(logged, paths(c.logged));
+    EXPECT_EQ(kept, paths(c.kept));
 
     if (IsFile(bench.install + "attrs.txt")) {
         const DWORD a = GetFileAttributesA((bench.install + "attrs.txt").c_str());
@@ -302,17 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TableCase{"VistaEverythingSelected", "VIS", true, false,
                   "plain.txt vista.txt help.txt nolog.txt attrs.txt prog.txt",
-                  "plain.txt vista.txt help.txt keep.txt attrs.txt prog.txt"},
+                  "plain.txt vista.txt help.txt attrs.txt prog.txt", "keep.txt"},
         TableCase{"VistaHelpNotSelected", "VIS", false, false, "plain.txt vista.txt nolog.txt attrs.txt prog.txt",
-                  "plain.txt vista.txt help.txt keep.txt attrs.txt prog.txt"},
+                  "plain.txt vista.txt attrs.txt prog.txt", "help.txt keep.txt"},
         TableCase{"Windows98", "98", true, false, "plain.txt old.txt help.txt nolog.txt attrs.txt prog.txt",
-                  "plain.txt old.txt help.txt keep.txt attrs.txt prog.txt"},
+                  "plain.txt old.txt help.txt attrs.txt prog.txt", "keep.txt"},
         TableCase{"WindowsXp", "XP", true, false, "plain.txt help.txt nolog.txt attrs.txt prog.txt xp.txt",
-                  "plain.txt help.txt keep.txt attrs.txt prog.txt xp.txt"},
-        TableCase{"MinimalOnXp", "XP", true, true, "prog.txt xp.txt",
-                  "plain.txt help.txt keep.txt attrs.txt prog.txt xp.txt"},
+                  "plain.txt help.txt attrs.txt prog.txt xp.txt", "keep.txt"},
+        TableCase{"MinimalOnXp", "XP", true, true, "prog.txt xp.txt", "prog.txt xp.txt",
+                  "plain.txt help.txt keep.txt attrs.txt"},
         TableCase{"UnknownSystem", "", true, false, "plain.txt help.txt nolog.txt attrs.txt prog.txt",
-                  "plain.txt help.txt keep.txt attrs.txt prog.txt"}),
+                  "plain.txt help.txt attrs.txt prog.txt", "keep.txt"}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 TEST(EngineFileWalk, ACancelStopsBeforeTheNextCopy) {
@@ -342,9 +351,10 @@ TEST(EngineFileWalk, AWebSourceThatCannotBeFetchedDoesNotStopTheRun) {
     bench.WriteFileList("http://127.0.0.1:9/files/tool.zip\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n");
     ASSERT_EQ(bench.engine.LoadFileData(), 1);
     EXPECT_EQ(bench.engine.InstallFiles(), 1) << "a failed download is not an error";
-    // The downloader leaves what came, which is nothing, as the original did.
+    // The downloader leaves what came, which is nothing, as the original did;
+    // the run names the file but did not write it.
     EXPECT_EQ(ReadBytes(bench.install + "tool.zip"), "");
-    EXPECT_EQ(bench.LogLines().back(), "FILE=" + bench.install + "tool.zip");
+    EXPECT_EQ(bench.LogLines().back(), "FILEKEPT=" + bench.install + "tool.zip");
 }
 
 TEST(EngineTemporaryFiles, RemovesTheWorkFolderFromWhereverTheProcessStands) {

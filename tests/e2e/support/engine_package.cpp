@@ -148,6 +148,7 @@ BuiltPackage BuildEnginePackage(const EnginePackage& pkg) {
         "[SETUPFEATURES]\r\nTOTAL=2\r\n0=Program Files\r\n1=Help\r\n" + pkg.extraSections;
     PlainPackage plain{inf, pkg.dataInf, pkg.files};
     if (pkg.shipMaintenanceProgram) plain.maintenanceProgram = BuiltMaintenanceProgram();
+    plain.diskSize = pkg.diskSize;
     // The texts setup takes from the file in use whatever the pages are:
     // the cancel question and the button of an error report.
     plain.files["language.lan"] =

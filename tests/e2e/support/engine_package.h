@@ -38,6 +38,8 @@ struct EnginePackage {
     // Ships the built maintenance program (qxpack --maintenance-program), so
     // the run places it in the Windows folder.
     bool shipMaintenanceProgram = false;
+    // With currentBuild "Split Files": the bytes of one disk of the set.
+    std::uint64_t diskSize = 0;
 };
 
 struct BuiltPackage {

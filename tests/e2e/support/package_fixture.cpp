@@ -115,11 +115,17 @@ std::string BuildTestPackage(const std::string& name, const PlainPackage& given)
     options.outputFolder = folder;
     options.lint = plain.lint;
     options.maintenanceProgram = plain.maintenanceProgram;
+    options.diskSize = plain.diskSize;
     std::string error;
-    const bool built = BuildPackage(options, &error);
+    PackageBuildResult result;
+    const bool built = BuildPackage(options, &error, &result);
     // The plain folder has served its purpose: only the built one is run.
     RemoveFolderTree(source);
     if (!built) throw std::runtime_error("package builder: " + error);
+    if (plain.diskSize != 0 && !result.packageFolder.empty()) {
+        folder = result.packageFolder;
+        if (folder.back() != '\\') folder += '\\';
+    }
     if (!CopyFileA(SetupExePath().c_str(), (folder + "setup.exe").c_str(), FALSE))
         throw std::runtime_error("cannot copy " + SetupExePath());
     return folder;

@@ -2,6 +2,7 @@
 // and turned into a distributable one by the package builder, with setup.exe
 // copied in, all in a fresh folder below the Windows temporary folder.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -24,13 +25,16 @@ struct PlainPackage {
     bool lint = true;
     // The qxexec.exe the package ships (qxpack --maintenance-program); empty: none.
     std::string maintenanceProgram;
+    // A split set (CURRENTBUILD=Split Files): the bytes of one disk.
+    std::uint64_t diskSize = 0;
 };
 
 // Builds the package and returns its folder (with trailing backslash). Each
 // entry of the file list without a payload file in `files` (as
 // "payload\F<i>_<name>" or "payload\<name>") gets a small stand-in, so
 // setup can unpack the payload. The form follows BUILDING CURRENTBUILD:
-// MinimalSetupInf makes a compressed package (file1.cab).
+// MinimalSetupInf makes a compressed package (file1.cab). A split set's
+// folder is its first disk (Disk1\ of the build, Disk2\ and on beside it).
 std::string BuildTestPackage(const std::string& name, const PlainPackage& plain);
 
 std::string ReadFileBytes(const std::string& path);

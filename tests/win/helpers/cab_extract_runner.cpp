@@ -4,7 +4,7 @@
 // (folders without their trailing backslash, which would escape the quote
 // around an argument).
 // Exit code: 10 when UnCompress returned 1, 20 + status when it returned 0,
-// 2 for bad arguments; Cancel at a disk prompt ends the process with 0.
+// 2 for bad arguments (Cancel at a disk prompt gives 20 + kExtractionCancelled).
 #include "setup/base/uninstall_log.h"
 #include "setup/controller/globals.h"
 #include "setup/payload/compress.h"
