@@ -6,48 +6,9 @@
 
 namespace qx {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-}  // namespace
-
-std::string ArgumentsOf(const std::string& commandLine) {
-    std::size_t i = 0;
-    while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
-    if (i < commandLine.size() && commandLine[i] == '"') {
-        const std::size_t close = commandLine.find('"', i + 1);
-        i = close == std::string::npos ? commandLine.size() : close + 1;
-    } else {
-        while (i < commandLine.size() && !IsBlank(commandLine[i])) ++i;
-    }
-    return Trim(commandLine.substr(i));
-}
+std::string ArgumentsOf(const std::string& commandLine) { return ArgumentsAfterProgram(commandLine); }
 
 namespace {
-
-// The argument that starts at `at` (a quoted one runs to its closing quote
-// and past it to the next blank): where it ends and its text without quotes.
-std::size_t ArgumentEnd(const std::string& line, std::size_t at, std::string* text) {
-    bool quoted = false;
-    for (; at < line.size(); ++at) {
-        const char c = line[at];
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (!quoted && IsBlank(c)) break;
-        *text += c;
-    }
-    return at;
-}
 
 bool IsLogSwitch(const std::string& text) {
     if (text.size() < 5 || text[0] != '/') return false;
@@ -61,30 +22,30 @@ bool IsLogSwitch(const std::string& text) {
 
 LogSwitch TakeLogSwitch(const std::string& arguments) {
     LogSwitch result;
-    const std::string args = Trim(arguments);
+    const std::string args = TrimArgumentBlanks(arguments);
     result.rest = args;
     // The first argument, then the last one.
     std::string first;
-    const std::size_t firstEnd = ArgumentEnd(args, 0, &first);
+    const std::size_t firstEnd = ScanArgument(args, 0, &first);
     std::size_t lastStart = args.size();
-    while (lastStart > 0 && !IsBlank(args[lastStart - 1])) --lastStart;
+    while (lastStart > 0 && !IsArgumentBlank(args[lastStart - 1])) --lastStart;
     // A quoted last argument with blanks inside starts at its opening quote.
     if (lastStart < args.size() && args.back() == '"') {
         const std::size_t open = args.rfind('"', args.size() - 2);
         if (open != std::string::npos && args.size() >= 2) {
             std::size_t s = open;
-            while (s > 0 && !IsBlank(args[s - 1])) --s;
+            while (s > 0 && !IsArgumentBlank(args[s - 1])) --s;
             lastStart = s;
         }
     }
     std::string last;
-    ArgumentEnd(args, lastStart, &last);
+    ScanArgument(args, lastStart, &last);
     if (IsLogSwitch(first)) {
         result.logFile = first.substr(5);
-        result.rest = Trim(args.substr(firstEnd));
+        result.rest = TrimArgumentBlanks(args.substr(firstEnd));
     } else if (lastStart > 0 && IsLogSwitch(last)) {
         result.logFile = last.substr(5);
-        result.rest = Trim(args.substr(0, lastStart));
+        result.rest = TrimArgumentBlanks(args.substr(0, lastStart));
     } else {
         return result;
     }
@@ -97,7 +58,7 @@ LogSwitch TakeLogSwitch(const std::string& arguments) {
 
 MaintenanceCommand ParseMaintenanceCommand(const std::string& arguments) {
     MaintenanceCommand command;
-    const std::string args = Trim(arguments);
+    const std::string args = TrimArgumentBlanks(arguments);
     std::size_t end;
     std::string sw;
     if (!args.empty() && args[0] == '"') {
@@ -107,7 +68,7 @@ MaintenanceCommand ParseMaintenanceCommand(const std::string& arguments) {
         ++end;
     } else {
         end = 0;
-        while (end < args.size() && !IsBlank(args[end])) ++end;
+        while (end < args.size() && !IsArgumentBlank(args[end])) ++end;
         sw = args.substr(0, end);
     }
     if (sw.size() != 2 || (sw[0] != '/' && sw[0] != '-')) return command;
@@ -118,9 +79,9 @@ MaintenanceCommand ParseMaintenanceCommand(const std::string& arguments) {
     case 'M': case 'm': action = Action::Modify; break;
     default: return command;
     }
-    if (end < args.size() && !IsBlank(args[end])) return command;  // "/Rx"
-    std::string code = Trim(args.substr(end));
-    if (code.size() >= 2 && code.front() == '"' && code.back() == '"') code = Trim(code.substr(1, code.size() - 2));
+    if (end < args.size() && !IsArgumentBlank(args[end])) return command;  // "/Rx"
+    std::string code = TrimArgumentBlanks(args.substr(end));
+    if (code.size() >= 2 && code.front() == '"' && code.back() == '"') code = TrimArgumentBlanks(code.substr(1, code.size() - 2));
     if (code.empty() || code.find('"') != std::string::npos) return command;
     command.action = action;
     command.productCode = code;

@@ -6,15 +6,6 @@ namespace qx {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
 // True when `text` starts with `prefix`, letters compared case-blind.
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     std::size_t i = 0;
@@ -26,32 +17,20 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-// One argument up to the next blank outside quotes; the quotes themselves
-// are dropped, so "/LOG=C:\a b.log" and /LOG="C:\a b.log" read alike. An
-// unclosed quote runs to the end of the line.
 std::string NextArgument(const std::string& line, std::size_t& at) {
     std::string arg;
-    bool quoted = false;
-    for (; at < line.size(); ++at) {
-        const char c = line[at];
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (!quoted && IsBlank(c)) break;
-        arg += c;
-    }
+    at = ScanArgument(line, at, &arg);
     return arg;
 }
 
 // The rest of the line after "/D=": blanks kept, the blanks around it and
 // one pair of quotes around it (or around the whole switch) removed.
 std::string FolderOfRest(std::string rest, bool switchQuoted) {
-    rest = Trim(rest);
+    rest = TrimArgumentBlanks(rest);
     if (switchQuoted || (rest.size() >= 2 && rest.front() == '"')) {
         if (!rest.empty() && rest.front() == '"') rest.erase(0, 1);
         if (!rest.empty() && rest.back() == '"') rest.pop_back();
-        rest = Trim(rest);
+        rest = TrimArgumentBlanks(rest);
     }
     return rest;
 }
@@ -75,21 +54,21 @@ bool IsFullPathArgument(const std::string& path) {
 
 std::string ArgumentsAfterProgram(const std::string& commandLine) {
     std::size_t i = 0;
-    while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
+    while (i < commandLine.size() && IsArgumentBlank(commandLine[i])) ++i;
     if (i < commandLine.size() && commandLine[i] == '"') {
         const std::size_t close = commandLine.find('"', i + 1);
         i = close == std::string::npos ? commandLine.size() : close + 1;
     } else {
-        while (i < commandLine.size() && !IsBlank(commandLine[i])) ++i;
+        while (i < commandLine.size() && !IsArgumentBlank(commandLine[i])) ++i;
     }
-    return Trim(commandLine.substr(i));
+    return TrimArgumentBlanks(commandLine.substr(i));
 }
 
 SetupCommandLine ParseSetupCommandLine(const std::string& arguments) {
     SetupCommandLine result;
     std::size_t at = 0;
     for (;;) {
-        while (at < arguments.size() && IsBlank(arguments[at])) ++at;
+        while (at < arguments.size() && IsArgumentBlank(arguments[at])) ++at;
         if (at >= arguments.size()) break;
         const std::size_t start = at;
         const bool quoted = arguments[at] == '"';
@@ -99,7 +78,7 @@ SetupCommandLine ParseSetupCommandLine(const std::string& arguments) {
             // the rest of the line.
             result.installDir = FolderOfRest(unquoted.substr(3), quoted);
             if (!IsFullPathArgument(result.installDir)) {
-                result.rejected = Trim(arguments.substr(start));
+                result.rejected = TrimArgumentBlanks(arguments.substr(start));
                 result.installDir.clear();
             }
             break;
@@ -127,6 +106,29 @@ const char* SetupUsageText() {
            "Files and folders are full paths (C:\\... or \\\\server\\share\\...).\r\n"
            "Exit codes: 0 installed, 1 cancelled, 2 refused or a wrong command line,\r\n"
            "3 failed, 3010 installed but the computer must restart.";
+}
+
+bool IsArgumentBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string TrimArgumentBlanks(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsArgumentBlank(s[b])) ++b;
+    while (e > b && IsArgumentBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::size_t ScanArgument(const std::string& line, std::size_t at, std::string* text) {
+    bool quoted = false;
+    for (; at < line.size(); ++at) {
+        const char c = line[at];
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && IsArgumentBlank(c)) break;
+        *text += c;
+    }
+    return at;
 }
 
 }  // namespace qx

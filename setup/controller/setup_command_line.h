@@ -6,6 +6,7 @@
 // No switch at all changes nothing. Switches are case-blind; a value may be
 // quoted ("/LOG=C:\a b.log", /LOG="C:\a b.log"). Pure: no Win32 here.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace qx {
@@ -32,6 +33,16 @@ std::string ArgumentsAfterProgram(const std::string& commandLine);
 // local or network path ("C:\..." or "\\server\share\...") without control
 // characters, quotes or wildcards.
 bool IsFullPathArgument(const std::string& path);
+
+// The pieces both programs' command lines are read with. A blank is a space
+// or a tab; trimming takes the blanks at both ends.
+bool IsArgumentBlank(char c);
+std::string TrimArgumentBlanks(const std::string& s);
+// The argument that starts at `at`, up to the next blank outside quotes; the
+// quotes themselves are dropped, so "/LOG=C:\a b.log" and /LOG="C:\a b.log"
+// read alike, and an unclosed quote runs to the end of the line. Appends its
+// text to `text` and returns where it ends.
+std::size_t ScanArgument(const std::string& line, std::size_t at, std::string* text);
 
 // The text that shows the switches.
 const char* SetupUsageText();
