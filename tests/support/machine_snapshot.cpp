@@ -69,9 +69,11 @@ void WalkKey(HKEY root, const std::string& rootName, const std::string& key, Sna
         subkeys.push_back(std::string(name, size));
     }
     // The 32-bit view links back into the tree (the 64-bit bench does not
-    // write there), and Wine's performance counters are produced on demand.
+    // write there), Wine's performance counters are produced on demand, and
+    // its list of sound devices is made the first time any program of a new
+    // prefix opens the sound system (a splash that plays its sound).
     for (const auto& sub : subkeys)
-        if (Lower(sub) != "wow6432node" && Lower(sub) != "perflib")
+        if (Lower(sub) != "wow6432node" && Lower(sub) != "perflib" && Lower(sub) != "mmdevices")
             WalkKey(root, rootName, key + "\\" + sub, s, skip);
 }
 

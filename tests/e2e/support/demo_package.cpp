@@ -50,6 +50,9 @@ DemoBuild BuildDemoPackage(const std::string& tag) {
     PackageBuildOptions options;
     options.inputFolder = plain;
     options.outputFolder = built.package;
+    // The package ships the maintenance program the removal runs, as the
+    // demo command's package does.
+    options.maintenanceProgram = BuiltMaintenanceProgram();
     if (!BuildPackage(options, &built.error)) return built;
     if (!CopyFileA(SetupExePath().c_str(), (built.package + "setup.exe").c_str(), FALSE))
         built.error = "cannot copy " + SetupExePath();
