@@ -30,6 +30,9 @@ TEST(DemoPackage, RemovedThroughItsMaintenanceProgramLeavesTheMachineAsItWas) {
     ASSERT_TRUE(demo.error.empty()) << demo.error;
     RemoveDemoTraces();
     MachineAsEveryWindowsHasIt();
+    // The installation places the maintenance program, whatever an earlier
+    // run left there; the test sees it do so.
+    DeleteFileA(InstalledMaintenanceProgram().c_str());
     const machine::Snapshot before = machine::TakeSnapshot();
 
     SetupRun run(demo.package);
