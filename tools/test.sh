@@ -85,24 +85,52 @@ if [ -x tools/env/cups-start.sh ]; then tools/env/cups-start.sh; fi
 for slot in $(seq 0 $(( slots - 1 ))); do
     QX_BENCH_SLOT=$slot bench_hold_desktop "$run_dir/tests/desktop_keeper.exe"
 done
-# ctest gives each Windows test one whole bench (tests/CMakeLists.txt).
-resources="$root/build/bench-resources.json"
-{
-    printf '{"version": {"major": 1, "minor": 0}, "local": [{"bench": ['
-    for slot in $(seq 0 $(( slots - 1 ))); do
-        [ "$slot" = 0 ] || printf ', '
-        printf '{"id": "%s", "slots": 1}' "$slot"
-    done
-    printf '], "port80": [{"id": "0", "slots": 1}]}]}\n'
-} >"$resources"
+# Each bench runs its share of the Windows tests one after another: the
+# tests change the registry, services and shell folders, own the desktop and
+# compare the machine before and after, so they never share a bench. The
+# shares are dealt longest test first to the bench with the least work so far
+# (tests/wine_test_costs.cmake); the two tests that listen on port 80, which
+# the benches share, go to the first one.
+mapfile -t shares < <(
+    ctest --test-dir "$run_dir" -N | sed -n 's/^ *Test *#[0-9]*: *//p' |
+        awk -v slots="$slots" -v costs="$root/tests/wine_test_costs.cmake" '
+            BEGIN {
+                while ((getline line < costs) > 0)
+                    if (match(line, /^set\(wine_test_cost_(win|e2e)_[a-z0-9_]+ [0-9]+\)$/)) {
+                        split(substr(line, 5, length(line) - 5), f, " ")
+                        name = f[1]; sub(/^wine_test_cost_/, "", name); sub(/_/, ".", name)
+                        cost[name] = f[2]
+                    }
+            }
+            { n++; test[n] = $1; c[n] = ($1 in cost) ? cost[$1] : 10 }
+            END {
+                for (i = 1; i <= n; i++)
+                    if (test[i] ~ /\.(variables_web_test|machine_checks_test)$/) { pick[i] = 0; load[0] += c[i] }
+                for (;;) {
+                    best = 0
+                    for (i = 1; i <= n; i++) if (!(i in pick) && (!best || c[i] > c[best])) best = i
+                    if (!best) break
+                    s = 0
+                    for (k = 1; k < slots; k++) if (load[k] < load[s]) s = k
+                    pick[best] = s; load[s] += c[best]
+                }
+                for (k = 0; k < slots; k++) {
+                    r = ""
+                    for (i = 1; i <= n; i++) if (pick[i] == k) { t = test[i]; gsub(/\./, "\\.", t); r = r (r ? "|" : "") t }
+                    print "^(" r ")$"
+                }
+            }')
 
 # The Windows tests spend most of their time waiting for windows and timers,
 # so the native tests and the other flavour's build run beside them, at the
 # lowest priority so that they never slow a test down.
 phase "Windows tests under Wine ($run_dir, $slots benches), native tests and the $other_arch build beside them"
-bench_spawn ctest --test-dir "$run_dir" --output-on-failure --timeout 600 -j"$slots" \
-    --resource-spec-file "$resources" >"$logs/wine-tests.log" 2>&1
-wine_tests=$BENCH_SPAWNED
+wine_pids=()
+for slot in $(seq 0 $(( slots - 1 ))); do
+    QX_BENCH_SLOT=$slot bench_spawn ctest --test-dir "$run_dir" --output-on-failure --timeout 600 \
+        -R "${shares[$slot]}" >"$logs/wine-tests-$slot.log" 2>&1
+    wine_pids+=("$BENCH_SPAWNED")
+done
 bench_spawn nice -n 19 bash "$0" --side "$logs/native.log" "$logs/other-flavour.log"
 side=$BENCH_SPAWNED
 side_status=0
@@ -115,9 +143,12 @@ cat "$logs/other-flavour.log"
 [ "$side_status" = 0 ] || { echo "the native tests or the $other_arch build failed" >&2; status=1; }
 
 wine_status=0
-bench_join "$wine_tests" || wine_status=$?
+for pid in "${wine_pids[@]}"; do bench_join "$pid" || wine_status=1; done
 phase "Windows tests done"
-cat "$logs/wine-tests.log"
+for slot in $(seq 0 $(( slots - 1 ))); do
+    echo "== Windows tests on bench $slot"
+    cat "$logs/wine-tests-$slot.log"
+done
 [ "$wine_status" = 0 ] || status=1
 
 for exe in setup/setup.exe trombela/trombela.exe qxexec/qxexec.exe; do

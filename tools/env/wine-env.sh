@@ -8,8 +8,8 @@
 #
 # A test run may use several benches side by side ("slots"): each has a prefix
 # and a display of its own, so tests that change the registry or own the
-# desktop never meet. Slot 0 is the bench every script used before; ctest
-# hands a test its slot through its resource allocation (tools/test.sh).
+# desktop never meet. Slot 0 is the bench every script used before;
+# tools/test.sh runs each slot's share of the tests with QX_BENCH_SLOT set.
 #
 # Whatever a script of the bench starts (Xvfb, a persistent wineserver, the
 # desktop keeper, cupsd) is written to the file QX_BENCH_STARTED names, when
@@ -38,18 +38,9 @@ bench_can_run_32bit() {
     [ "$_bench_32bit" = 1 ]
 }
 
-# The slot of this process: QX_BENCH_SLOT, else the bench ctest allocated
-# ("id:1,slots:1"), else 0.
+# The slot of this process: QX_BENCH_SLOT, else 0.
 bench_slot() {
-    if [ -n "${QX_BENCH_SLOT:-}" ]; then
-        echo "$QX_BENCH_SLOT"
-        return
-    fi
-    local alloc="${CTEST_RESOURCE_GROUP_0_BENCH:-}"
-    case "$alloc" in
-        id:*) alloc="${alloc#id:}"; echo "${alloc%%,*}" ;;
-        *) echo 0 ;;
-    esac
+    echo "${QX_BENCH_SLOT:-0}"
 }
 
 # Appends "kind pid [server prefix]" to the record of started processes.
