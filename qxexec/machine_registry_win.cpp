@@ -165,23 +165,46 @@ ServiceQuery WinUndoMachine::QueryService(const std::string& name, std::string* 
     return ServiceQuery::Present;
 }
 
+namespace {
+
+bool QueryProcessStatus(SC_HANDLE service, SERVICE_STATUS_PROCESS* status) {
+    DWORD needed = 0;
+    return QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(status), sizeof *status,
+                                &needed) != FALSE;
+}
+
+}  // namespace
+
+// A service reports "stopped" before its process has ended; until then its
+// program is still in use and could only be removed at restart. So when the
+// service has a process of its own, the wait lasts until that process ends.
 bool WinUndoMachine::StopService(const std::string& name) {
     unique_service manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
     if (!manager) return false;
     unique_service service(OpenServiceA(manager.get(), name.c_str(), SERVICE_STOP | SERVICE_QUERY_STATUS));
     if (!service) return false;
-    SERVICE_STATUS status = {};
-    if (!QueryServiceStatus(service.get(), &status)) return false;
+    SERVICE_STATUS_PROCESS status = {};
+    if (!QueryProcessStatus(service.get(), &status)) return false;
     if (status.dwCurrentState == SERVICE_STOPPED) return true;
-    if (status.dwCurrentState != SERVICE_STOP_PENDING && !ControlService(service.get(), SERVICE_CONTROL_STOP, &status) &&
+    unique_handle<kernel_handle_traits> process;
+    if (status.dwProcessId != 0 && (status.dwServiceType & SERVICE_WIN32_OWN_PROCESS) &&
+        !(status.dwServiceType & SERVICE_WIN32_SHARE_PROCESS))
+        process.reset(OpenProcess(SYNCHRONIZE, FALSE, status.dwProcessId));
+    SERVICE_STATUS control = {};
+    if (status.dwCurrentState != SERVICE_STOP_PENDING && !ControlService(service.get(), SERVICE_CONTROL_STOP, &control) &&
         GetLastError() != ERROR_SERVICE_NOT_ACTIVE)
         return false;
     const DWORD start = GetTickCount();
-    while (QueryServiceStatus(service.get(), &status) && status.dwCurrentState != SERVICE_STOPPED) {
+    while (QueryProcessStatus(service.get(), &status) && status.dwCurrentState != SERVICE_STOPPED) {
         if (GetTickCount() - start > serviceStopTimeout) return false;
         Sleep(200);
     }
-    return status.dwCurrentState == SERVICE_STOPPED;
+    if (status.dwCurrentState != SERVICE_STOPPED) return false;
+    if (process) {
+        const DWORD spent = GetTickCount() - start;
+        WaitForSingleObject(process.get(), spent < serviceStopTimeout ? serviceStopTimeout - spent : 0);
+    }
+    return true;
 }
 
 ActResult WinUndoMachine::DeleteService(const std::string& name) {

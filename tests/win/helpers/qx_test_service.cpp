@@ -1,7 +1,9 @@
 // A small service for the tests of the engine's services: run by the
 // service control manager it reports itself running and stops when told.
 // Started with "--fail" it reports that it stopped at once with an error,
-// like a service whose start goes wrong.
+// like a service whose start goes wrong. Started with "--linger" its process
+// goes on for two seconds after it reported that it stopped, as a service
+// that tidies up does.
 #include <windows.h>
 
 #include <cstring>
@@ -49,5 +51,7 @@ void WINAPI ServiceMain(DWORD, char**) {
 int main() {
     char name[] = "";
     SERVICE_TABLE_ENTRYA table[] = {{name, ServiceMain}, {nullptr, nullptr}};
-    return StartServiceCtrlDispatcherA(table) ? 0 : 1;
+    if (!StartServiceCtrlDispatcherA(table)) return 1;
+    if (std::strstr(GetCommandLineA(), "--linger")) Sleep(2000);
+    return 0;
 }

@@ -390,7 +390,7 @@ void Install::AddService() {
     Require(manager != nullptr, "no service manager");
     SC_HANDLE service = CreateServiceA(manager, "QxexecTestService", "Qxexec test service", SERVICE_ALL_ACCESS,
                                        SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
-                                       ("\"" + program + "\"").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+                                       ("\"" + program + "\" --linger").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
     Require(service != nullptr, "cannot create the test service (" + std::to_string(GetLastError()) + ")");
     Require(StartServiceA(service, 0, nullptr) != 0, "cannot start the test service");
     SERVICE_STATUS status = {};
