@@ -125,7 +125,10 @@ bool FramePageHost::RunCutShort() const { return g_RunFinished == kFlagOn; }
 
 bool FramePageHost::RunCancelled() const { return RecordedExitReason() == kExitCancelled; }
 
-bool FramePageHost::RunUndoneWhole() const { return RecordedRollback() == kRollbackWhole; }
+// The removed earlier version is a change no rollback takes back.
+bool FramePageHost::RunUndoneWhole() const {
+    return RecordedRollback() == kRollbackWhole && frame_.m_bPreviousVersionRemoved == 0;
+}
 
 std::string FramePageHost::LanguageFileText(const std::string& section, const std::string& key) const {
     return LanguageText(section.c_str(), key.c_str());

@@ -22,10 +22,11 @@ bool CMainFrame::CheckInstallMode() {
         const std::string program = ExpandTokens("<WindowsFolder>\\qxexec.exe");
         const std::string parameters = ExpandTokens(" \"/S\" <ProductCode>");
         const std::string key = ExpandTokens(UninstallKeyFor("<ProductCode>"));
-        // A previous installation that cannot be removed does not stop this one.
+        // The removal waits for the run: a user who leaves the wizard before
+        // it still has the installed version.
         if (!ReadMachineValue(key.c_str(), "DisplayName").empty()) {
-            RunLog("decision: the installed version is removed first: " + program + parameters);
-            if (!StartProgramAndWait(program, parameters)) RunLog("failure: the removal of the installed version did not start");
+            m_PreviousVersionRemoval = {program, parameters};
+            RunLog("decision: the installed version is removed when the run starts: " + program + parameters);
         }
         return true;
     }
@@ -59,6 +60,17 @@ bool CMainFrame::CheckInstallMode() {
         break;
     }
     return true;
+}
+
+// A previous installation that cannot be removed does not stop this one.
+// Once it is gone, a run that fails or is cancelled cannot bring it back.
+void CMainFrame::RemovePreviousVersion() {
+    if (m_PreviousVersionRemoval.first.empty() || g_PreviewMode == kFlagOn) return;
+    const auto [program, parameters] = m_PreviousVersionRemoval;
+    m_PreviousVersionRemoval = {};
+    RunLog("change: the installed version is removed first: " + program + parameters);
+    m_bPreviousVersionRemoved = 1;
+    if (!StartProgramAndWait(program, parameters)) RunLog("failure: the removal of the installed version did not start");
 }
 
 }  // namespace qx

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRijndaelFILE;
@@ -138,6 +139,7 @@ private:
     bool CheckRights();
     void ReadConditions();
     bool CheckInstallMode();
+    void RemovePreviousVersion();
     void ReadPageList();
     void ReadFileActions();
     void ReadFeatures();
@@ -168,6 +170,10 @@ public:
     int m_bLaunchReadme = 0;
     int m_bEnding = 0;             // timer 4 is closing the frame
     int m_bFinishActionsRun = 0;   // the finish actions run once per run
+    int m_bPreviousVersionRemoved = 0;
+    // The program and parameters that remove the installed version, started
+    // when the run starts; empty when there is none to remove.
+    std::pair<std::string, std::string> m_PreviousVersionRemoval;
 
     std::string m_ProductName, m_Publisher, m_ProductVersion, m_InstallDir;
     int m_bAllUsers = 255;

@@ -142,6 +142,7 @@ int CMainFrame::StartInstallation() {
     }
     m_InstallDir = g_InstallDir;
     RunLog("installation starts into " + m_InstallDir + FeatureChoiceText());
+    RemovePreviousVersion();
     RunEngine();
     Trace("f1");
     if (g_RunFinished == kFlagOn) {

@@ -524,36 +524,28 @@ std::string WindowsFolder() {
     return folder;
 }
 
-TEST(MachineChecks, NewInstallationRemovesARegisteredPreviousVersionFirst) {
-    const std::string qxexec = WindowsFolder() + "\\qxexec.exe";
-    ASSERT_TRUE(CopyFileA(SelfPath().c_str(), qxexec.c_str(), FALSE));
-    DeleteFileA(RemovalRecord().c_str());
+// The removal itself, when the run starts, is the upgrade test's: here, that
+// nothing is removed while the pages show, whether or not a previous version
+// is registered.
+TEST(MachineChecks, NewInstallationLeavesTheRemovalOfAPreviousVersionToTheRun) {
+    struct RemovedAtEnd {
+        std::string path;
+        ~RemovedAtEnd() { DeleteFileA(path.c_str()); }
+    } qxexec{WindowsFolder() + "\\qxexec.exe"}, record{RemovalRecord()};
+    ASSERT_TRUE(CopyFileA(SelfPath().c_str(), qxexec.path.c_str(), FALSE));
+    DeleteFileA(record.path.c_str());
     const std::string code = FreshProductCode("new");
     UninstallEntry entry(code, "Trombela 1.0", "DisplayName");
     ASSERT_TRUE(entry.Ok());
-    std::string package = BuildTestPackage(
-        "removal", PlainPackage{SetupInf("a26=New Installation\r\na29=Yes\r\n", "", code), MinimalDataInf(), {}});
-    {
+    for (const std::string& product : {code, FreshProductCode("fresh")}) {
+        std::string package = BuildTestPackage(
+            "removal", PlainPackage{SetupInf("a26=New Installation\r\na29=Yes\r\n", "", product), MinimalDataInf(), {}});
         SetupRun run(package);
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.Monitor().WaitForText("6", kStartTimeout));
-        // Waited for: the maintenance program has finished before the page list is read.
-        const std::string record = ReadAll(RemovalRecord());
-        // The program's name comes first, as the maintenance program reads its line.
-        EXPECT_EQ(record, "\"" + qxexec + "\" \"/S\" " + code + "\n");
         ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));
+        Sleep(500);
+        EXPECT_EQ(ReadAll(record.path), "") << product;
     }
-    // Without a registered previous version nothing is started.
-    DeleteFileA(RemovalRecord().c_str());
-    std::string fresh = BuildTestPackage(
-        "noremoval", PlainPackage{SetupInf("a26=New Installation\r\na29=Yes\r\n", "", FreshProductCode("fresh")),
-                                  MinimalDataInf(), {}});
-    {
-        SetupRun run(fresh);
-        ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));
-        EXPECT_EQ(ReadAll(RemovalRecord()), "");
-    }
-    DeleteFileA(qxexec.c_str());
 }
 
 TEST(MachineChecks, StartPageConditionShowsItsMessageWhenItHolds) {

@@ -1,6 +1,7 @@
 // An upgrade that removes the previous version first (APPINFO a26 "New
 // Installation" with a29 "Yes"): setup starts the maintenance program the
-// first version placed, silently, before its pages; version 1's files that
+// first version placed, silently, when its run starts (a user who leaves the
+// wizard before that keeps version 1); version 1's files that
 // version 2 does not ship are gone, version 2 is installed and registered
 // once, with its own version. Removing version 2 afterwards leaves the
 // machine as it was before version 1.
@@ -8,6 +9,8 @@
 #include "support/maintenance_run.h"
 #include "support/product_package.h"
 #include "support/system_readback.h"
+
+#include "support/wizard_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -49,26 +52,30 @@ struct Versions : ::testing::Test {
         RemoveProductTraces(first, one);
         RemoveProductTraces(second, two);
     }
+    // Version 1 and version 2 of one product; version 2 removes version 1 first.
+    void MakeBoth() {
+        first = MakeProduct("Upgrade", "1.0");
+        // Version 1 also ships a file and a folder that version 2 no longer has.
+        first.package.dataInf += Entry("old.txt", "<InstallDir>docs\\") + Entry("legacy.dat", "<InstallDir>legacy\\");
+        first.package.payload["F4_old.txt"] = "only in 1.0";
+        first.package.payload["F5_legacy.dat"] = "only in 1.0";
+        one = BuildEnginePackage(first.package);
+        second = MakeProduct("Upgrade", "2.0");
+        second.package.name = "upgrade2";
+        second.package.productCode = one.productCode;
+        second.package.appinfoExtra = "a26=New Installation\r\na29=Yes\r\n";
+        second.package.dataInf += Entry("new.txt", "<InstallDir>docs\\");
+        second.package.payload["F4_new.txt"] = "new in 2.0";
+        two = BuildEnginePackage(second.package);
+        ASSERT_EQ(one.installDir, two.installDir);
+        RemoveProductTraces(first, one);
+    }
     Product first, second;
     BuiltPackage one, two;
 };
 
 TEST_F(Versions, TheNewVersionRemovesTheOldOneSilentlyFirst) {
-    first = MakeProduct("Upgrade", "1.0");
-    // Version 1 also ships a file and a folder that version 2 no longer has.
-    first.package.dataInf += Entry("old.txt", "<InstallDir>docs\\") + Entry("legacy.dat", "<InstallDir>legacy\\");
-    first.package.payload["F4_old.txt"] = "only in 1.0";
-    first.package.payload["F5_legacy.dat"] = "only in 1.0";
-    one = BuildEnginePackage(first.package);
-    second = MakeProduct("Upgrade", "2.0");
-    second.package.name = "upgrade2";
-    second.package.productCode = one.productCode;
-    second.package.appinfoExtra = "a26=New Installation\r\na29=Yes\r\n";
-    second.package.dataInf += Entry("new.txt", "<InstallDir>docs\\");
-    second.package.payload["F4_new.txt"] = "new in 2.0";
-    two = BuildEnginePackage(second.package);
-    ASSERT_EQ(one.installDir, two.installDir);
-    RemoveProductTraces(first, one);
+    ASSERT_NO_FATAL_FAILURE(MakeBoth());
     MachineAsEveryWindowsHasIt();
     DeleteFileA(InstalledMaintenanceProgram().c_str());
     const machine::Snapshot before = machine::TakeSnapshot();
@@ -111,6 +118,30 @@ TEST_F(Versions, TheNewVersionRemovesTheOldOneSilentlyFirst) {
     EXPECT_EQ(RemoveSilently(one.productCode).exitCode, std::optional<DWORD>(0));
     const Lines left = LeftSince(before);
     EXPECT_TRUE(left.empty()) << JoinedLines(left);
+}
+
+TEST_F(Versions, LeavingTheNewVersionsWizardKeepsTheOldOne) {
+    ASSERT_NO_FATAL_FAILURE(MakeBoth());
+    ASSERT_EQ(InstallThroughWindows(one), "");
+    const std::string d = one.installDir;
+
+    SetupRun run(two.folder);
+    ASSERT_TRUE(run.Started());
+    std::optional<PageView> page;
+    ASSERT_TRUE(ui::WaitUntil([&] { return (page = CurrentPage(run.Process().Id())).has_value(); },
+                              ui::milliseconds(20000)));
+    ASSERT_TRUE(Press(*page, "Cancel"));
+    HWND question = WaitForCancelQuestion(run.Process().Id());
+    ASSERT_NE(question, nullptr);
+    ui::ClickButton(ui::FindChildById(question, IDOK)->hwnd);
+    ASSERT_TRUE(run.Process().WaitForExit(ui::milliseconds(20000)).has_value());
+
+    EXPECT_EQ(ReadFileOrEmpty(d + "app.exe"), "the program 1.0");
+    EXPECT_EQ(ReadFileOrEmpty(d + "docs\\old.txt"), "only in 1.0");
+    EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, UninstallKey(one.productCode), "DisplayVersion")
+                  .value_or(RegistryRead{})
+                  .Text(),
+              "1.0");
 }
 
 }  // namespace
