@@ -70,18 +70,27 @@ bool OpenRunLog(const std::string& path, std::string* reason) {
 bool RunLogOpen() { return g_Log.load() != INVALID_HANDLE_VALUE; }
 
 void RunLog(const std::string& text) {
-    const HANDLE file = g_Log.load();
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (g_Log.load() == INVALID_HANDLE_VALUE) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
     const LogTime t{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
     const std::string line = ToUtf8(FormatLogLine(t, text)) + "\r\n";
     EnterCriticalSection(LogLock());
+    const HANDLE file = g_Log.load();
     DWORD written = 0;
-    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     LeaveCriticalSection(LogLock());
 }
 
-void RunLogExit(int exitCode) { RunLog("exit code " + std::to_string(exitCode)); }
+// Nothing of the run comes after its end: the file is closed, whole, so a
+// deployment tool can read or move it as soon as the exit line is there.
+void RunLogExit(int exitCode) {
+    RunLog("exit code " + std::to_string(exitCode));
+    EnterCriticalSection(LogLock());
+    const HANDLE file = g_Log.exchange(INVALID_HANDLE_VALUE);
+    LeaveCriticalSection(LogLock());
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
 
 }  // namespace qx

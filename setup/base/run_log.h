@@ -12,7 +12,7 @@ bool OpenRunLog(const std::string& path, std::string* reason = nullptr);
 bool RunLogOpen();
 // One event. Texts are in the system's code page, as everywhere in setup.
 void RunLog(const std::string& text);
-// The last line: how the process ends.
+// The last line: how the process ends. The file is closed after it.
 void RunLogExit(int exitCode);
 
 // The system's text for an error number, on one line ("Access is denied. (5)").

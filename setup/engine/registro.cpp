@@ -8,9 +8,20 @@ namespace qx {
 
 namespace {
 
+// The registry functions return their error instead of setting it; it is
+// set here so that a caller can say why a write did not happen.
+bool Succeeded(LONG result) {
+    if (result != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(result));
+    return result == ERROR_SUCCESS;
+}
+
 unique_hkey OpenKey(HKEY root, const std::string& key, REGSAM access) {
     HKEY raw = nullptr;
-    if (!root || RegOpenKeyExA(root, key.c_str(), 0, access, &raw) != ERROR_SUCCESS) return unique_hkey();
+    if (!root) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return unique_hkey();
+    }
+    if (!Succeeded(RegOpenKeyExA(root, key.c_str(), 0, access, &raw))) return unique_hkey();
     return unique_hkey(raw);
 }
 
@@ -20,12 +31,13 @@ bool SetValue(HKEY root, const std::string& key, const std::string& name, DWORD 
     // comes from a value nobody wrote for the registry (a variable's source).
     if (HoldsControlCharacter(key) || HoldsControlCharacter(name)) {
         Trace("registry value not written, its name holds a control character: " + name);
+        SetLastError(ERROR_INVALID_DATA);
         return false;
     }
     unique_hkey k = OpenKey(root, key, KEY_SET_VALUE);
     if (!k) return false;
-    return RegSetValueExA(k.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)) ==
-           ERROR_SUCCESS;
+    return Succeeded(
+        RegSetValueExA(k.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size)));
 }
 
 }  // namespace
@@ -88,6 +100,7 @@ bool CRegistro::WriteString(HKEY root, const std::string& key, const std::string
     const std::string text = data.c_str();
     if (HoldsControlCharacter(text)) {
         Trace("registry value not written, it holds a control character: " + name);
+        SetLastError(ERROR_INVALID_DATA);
         return false;
     }
     BeforeValueChange(root, key, name);
@@ -123,12 +136,15 @@ bool CRegistro::WriteBytes(HKEY root, const std::string& key, const std::string&
 }
 
 bool CRegistro::CreateKey(HKEY root, const std::string& key) const {
-    if (!root || HoldsControlCharacter(key)) return false;
+    if (!root || HoldsControlCharacter(key)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
     if (m_pWatcher) m_pWatcher->BeforeKeyCreate(root, key);
     if (OpenKey(root, key, KEY_ALL_ACCESS)) return true;
     HKEY raw = nullptr;
-    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS)
+    if (!Succeeded(RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                                   &raw, nullptr)))
         return false;
     RegCloseKey(raw);
     return true;

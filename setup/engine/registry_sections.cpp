@@ -29,7 +29,9 @@ void CQXEngine::CreateRegistryKeys() {
         const std::vector<std::string> made =
             m_Registry.MissingKeyLevels(RegistryRootKey(path.root), path.keyPath);
         if (!m_Registry.CreateKeyByRootName(path.rootName, path.keyPath)) {
-            TraceChange("registry key not created: " + path.rootName + "\\" + path.keyPath);
+            const DWORD error = GetLastError();
+            TraceChange("registry key not created: " + path.rootName + "\\" + path.keyPath + ": " +
+                        SystemErrorText(error));
             continue;
         }
         // Parents made only for this key ("Software\Maker" above
@@ -60,7 +62,9 @@ void CQXEngine::WriteRegistryValues() {
             continue;
         }
         if (!WriteRegistryValue(path.rootName, path.keyPath, name, data, type)) {
-            TraceChange("registry value not written: " + RegValLogText(path.rootName, path.keyPath, name));
+            const DWORD error = GetLastError();
+            TraceChange("registry value not written: " + RegValLogText(path.rootName, path.keyPath, name) + ": " +
+                        SystemErrorText(error));
             continue;
         }
         RunLog("registry value written: " + RegValLogText(path.rootName, path.keyPath, name) + " = " + data);
@@ -75,6 +79,7 @@ bool CQXEngine::WriteRegistryValue(const std::string& rootName, const std::strin
     path.rootName = rootName;
     path.keyPath = keyPath;
     while (!path.keyPath.empty() && path.keyPath.back() == '\\') path.keyPath.pop_back();
+    SetLastError(ERROR_INVALID_PARAMETER);  // a path or type that names nothing to write
     if (!IsUsableRegistryPath(path)) return false;
     const HKEY root = RegistryRootKey(path.root);
     switch (RegistryValueKindFromType(type)) {
@@ -83,6 +88,7 @@ bool CQXEngine::WriteRegistryValue(const std::string& rootName, const std::strin
     case RegistryValueKind::kBinary: return m_Registry.WriteBytes(root, path.keyPath, valueName, BinaryFromText(data));
     case RegistryValueKind::kNone: break;
     }
+    SetLastError(ERROR_INVALID_PARAMETER);
     return false;
 }
 

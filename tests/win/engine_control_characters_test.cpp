@@ -8,6 +8,8 @@
 // it are written as before.
 #include "support/system_bench.h"
 
+#include "setup/base/run_log.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -52,6 +54,26 @@ TEST(EngineControlCharacters, ReachNoIniFileAndNoRegistryKeyOrValue) {
     EXPECT_FALSE(ReadRegistry(HKEY_CURRENT_USER, cleanup.key, "Lines"));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, cleanup.key + "\\Suba\r\n[Evil]\r\nInjected=1"));
     EXPECT_EQ(bench.LogLines(), (std::vector<std::string>{"FILE=" + ini, "REGKEY=" + u, "REGVAL=" + u + "\\Clean"}));
+}
+
+// A value that could not be written says why in the run log, in the
+// system's words with its number, so an author can tell a key the package
+// never made from a key the user may not write.
+TEST(EngineControlCharacters, AValueNotWrittenIsLoggedWithTheSystemsReason) {
+    EngineBench bench;
+    const std::string log = bench.install + "run.log";
+    ASSERT_TRUE(qx::OpenRunLog(log));
+    const std::string missing = "HKEY_CURRENT_USER\\Software\\QxNoSuchKey" + kPid;
+    WriteScript(bench, "[REGISTRY]\r\nTOTAL=1\r\nA0=" + missing + "\\\r\nB0=Name\r\nC0=x\r\nD0=String\r\n");
+    bench.engine.WriteRegistryValues();
+    qx::RunLogExit(0);
+    const std::string text = ReadBytes(log);
+    DeleteFileA(log.c_str());
+    const std::string line = "not done: registry value not written: " + missing + "\\Name: ";
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.find('\n', at) - 4, 3), "(2)") << text;
+    EXPECT_TRUE(bench.LogLines().empty());
 }
 
 }  // namespace
