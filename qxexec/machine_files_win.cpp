@@ -48,6 +48,14 @@ Function Kernel32Proc(const char* name) {
     return kernel ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
 }
 
+// The path with every short (8.3) name in its long form, as the system
+// reports a path a handle reached; the path itself when that fails.
+std::string LongPath(const std::string& path) {
+    char buffer[32768];
+    const DWORD n = GetLongPathNameA(path.c_str(), buffer, sizeof buffer);
+    return n == 0 || n >= sizeof buffer ? path : std::string(buffer, n);
+}
+
 // The path the open handle reached, without the "\\?\" the system puts in
 // front; empty where the system cannot say (before Vista).
 std::string ReachedPath(HANDLE h) {
@@ -74,7 +82,7 @@ ActResult OpenAsLogged(const std::string& path, unique_file_handle* out) {
     if (GetFileInformationByHandle(h.get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return ActResult::Linked;
     const std::string reached = ReachedPath(h.get());
-    if (!reached.empty() && !SamePath(reached, path)) return ActResult::Linked;
+    if (!reached.empty() && !SamePath(reached, path) && !SamePath(reached, LongPath(path))) return ActResult::Linked;
     *out = std::move(h);
     return ActResult::Done;
 }
