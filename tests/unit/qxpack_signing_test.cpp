@@ -140,6 +140,8 @@ TEST_F(Signing, ThePasswordMayComeFromTheEnvironmentAndAWrongOneStopsTheBuild) {
     EXPECT_FALSE(BuildPackage(Options(), &error));
     EXPECT_EQ(error.rfind("cannot sign ", 0), 0u) << error;
     setenv(kSigningPasswordVariable, "s3cret", 1);
+    // What a build cut short left behind does not stand in the way.
+    WriteText(root_ / "out" / ".qxpack-signed" / "password", "stale");
     ASSERT_TRUE(BuildPackage(Options(), &error)) << error;
     EXPECT_TRUE(Verified(root_ / "out" / "DiskImage1" / "F0_app.exe"));
     EXPECT_FALSE(fs::exists(root_ / "out" / ".qxpack-signed" / "password"));

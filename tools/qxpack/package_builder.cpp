@@ -170,6 +170,8 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
             fs::remove_all(path, e);
         }
     } removeStaging{staging};
+    // A build cut short may have left one behind; its files are not this build's.
+    fs::remove_all(staging, ec);
     if (signing && !SignPlannedPrograms(options.signing, staging, &plan, error)) return false;
     if (!RemoveStalePayload(output, error)) return false;
     const fs::path package = PackageFolderOf(output, form);
