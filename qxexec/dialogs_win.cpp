@@ -79,7 +79,11 @@ INT_PTR CALLBACK MaintainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         SetDlgItemTextA(dialog, IDC_CHOOSE, t.Get(TextId::Choose).c_str());
         SetDlgItemTextA(dialog, IDC_MODIFY, t.Get(TextId::ModifyButton).c_str());
         SetDlgItemTextA(dialog, IDC_MODIFY_TEXT,
-                        t.Get(args->offer->canModify ? TextId::ModifyText : TextId::ModifyGone, source).c_str());
+                        t.Get(args->offer->canModify       ? TextId::ModifyText
+                              : args->offer->setupUnproven ? TextId::ModifyUnproven
+                                                            : TextId::ModifyGone,
+                              source)
+                            .c_str());
         SetDlgItemTextA(dialog, IDC_REMOVE, t.Get(TextId::RemoveButton).c_str());
         SetDlgItemTextA(dialog, IDC_REMOVE_TEXT, t.Get(TextId::RemoveText).c_str());
         SetDlgItemTextA(dialog, IDCANCEL, t.Get(TextId::CancelButton).c_str());

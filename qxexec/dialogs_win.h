@@ -14,6 +14,7 @@ enum class MaintenanceChoice { Cancel, Modify, Remove };
 
 struct MaintenanceOffer {
     bool canModify = false;   // the package folder still holds its setup
+    bool setupUnproven = false;  // it holds another (or unchecked) setup program
     bool canRemove = true;    // the entry does not forbid it
     std::string installSource;
 };

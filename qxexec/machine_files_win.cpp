@@ -26,6 +26,72 @@ bool OpenableForDelete(const std::string& path) {
     return static_cast<bool>(h);
 }
 
+// Every folder from the drive down to the path, and the path itself, as they
+// stand: true when one is a reparse point (a symbolic link or a junction;
+// Wine shows a Unix symbolic link so). The installation makes none, and the
+// installation folder may be one a user can write to.
+bool LinkOnTheWay(const std::string& path) {
+    for (std::size_t at = path.find('\\', 3);; at = path.find('\\', at + 1)) {
+        const std::string part = at == std::string::npos ? path : path.substr(0, at);
+        const DWORD a = GetFileAttributesA(part.c_str());
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+        if (at == std::string::npos) return false;
+    }
+}
+
+using GetFinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+using SetFileInformationFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+
+template <class Function>
+Function Kernel32Proc(const char* name) {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(kernel, name))) : nullptr;
+}
+
+// The path with every short (8.3) name in its long form, as the system
+// reports a path a handle reached; the path itself when that fails.
+std::string LongPath(const std::string& path) {
+    char buffer[32768];
+    const DWORD n = GetLongPathNameA(path.c_str(), buffer, sizeof buffer);
+    return n == 0 || n >= sizeof buffer ? path : std::string(buffer, n);
+}
+
+// The path the open handle reached, without the "\\?\" the system puts in
+// front; empty where the system cannot say (before Vista).
+std::string ReachedPath(HANDLE h) {
+    static const GetFinalPathFn finalPath = Kernel32Proc<GetFinalPathFn>("GetFinalPathNameByHandleA");
+    if (!finalPath) return std::string();
+    char buffer[32768];
+    const DWORD n = finalPath(h, buffer, sizeof buffer, 0);
+    if (n == 0 || n >= sizeof buffer) return std::string();
+    std::string reached(buffer, n);
+    if (reached.compare(0, 4, "\\\\?\\") == 0) reached.erase(0, 4);
+    if (reached.compare(0, 4, "UNC\\") == 0) reached = "\\" + reached.substr(3);
+    return reached;
+}
+
+// Opens the path itself, never what a link at it leads to, for deletion.
+// Linked when the object is a link or is not reached at the logged path.
+ActResult OpenAsLogged(const std::string& path, unique_file_handle* out) {
+    if (LinkOnTheWay(path)) return ActResult::Linked;
+    unique_file_handle h(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h) return ActResult::Failed;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h.get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return ActResult::Linked;
+    const std::string reached = ReachedPath(h.get());
+    if (!reached.empty() && !SamePath(reached, path) && !SamePath(reached, LongPath(path))) return ActResult::Linked;
+    *out = std::move(h);
+    return ActResult::Done;
+}
+
+const SetFileInformationFn& SetInformation() {
+    static const SetFileInformationFn f = Kernel32Proc<SetFileInformationFn>("SetFileInformationByHandle");
+    return f;
+}
+
 }  // namespace
 
 ActResult WinUndoMachine::Fail(DWORD error) {
@@ -39,19 +105,54 @@ ActResult WinUndoMachine::Fail(DWORD error) {
 PathKind WinUndoMachine::Kind(const std::string& path) {
     const DWORD a = GetFileAttributesA(path.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if (LinkOnTheWay(path)) return PathKind::Link;
     return (a & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
 }
 
 ActResult WinUndoMachine::RemoveFile(const std::string& path) {
     const DWORD a = GetFileAttributesA(path.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return Fail(GetLastError());
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return ActResult::Linked;
     if (a & kCleared) SetFileAttributesA(path.c_str(), a & ~kCleared & ~FILE_ATTRIBUTE_DIRECTORY);
-    if (DeleteFileA(path.c_str())) return ActResult::Done;
-    DWORD error = GetLastError();
+    const ActResult removed = RemoveAsLogged(path, false);
+    if (removed == ActResult::Done) return removed;
+    DWORD error = lastError_;
+    if (removed == ActResult::Linked) {
+        if (a & kCleared) SetFileAttributesA(path.c_str(), a);
+        return removed;
+    }
     // The file stays: as it was.
     if (a & kCleared) SetFileAttributesA(path.c_str(), a);
     if (error == ERROR_ACCESS_DENIED && OpenableForDelete(path)) error = ERROR_SHARING_VIOLATION;
     return Fail(error);
+}
+
+// The file or empty folder at the logged path, opened without following a
+// link and deleted through that handle, so what goes is what was checked
+// even if a link is put in place meanwhile. Where the system has no way to
+// delete through a handle (before Vista) it goes by name, checked just
+// before. Failed leaves the system's error in lastError_.
+ActResult WinUndoMachine::RemoveAsLogged(const std::string& path, bool folder) {
+    unique_file_handle h;
+    const ActResult opened = OpenAsLogged(path, &h);
+    if (opened != ActResult::Done) {
+        lastError_ = GetLastError();
+        return opened;
+    }
+    if (SetInformation()) {
+        BOOLEAN remove = TRUE;
+        constexpr int kFileDispositionInfo = 4;
+        if (!SetInformation()(h.get(), kFileDispositionInfo, &remove, sizeof remove)) {
+            lastError_ = GetLastError();
+            return ActResult::Failed;
+        }
+        h.reset();
+        return ActResult::Done;
+    }
+    h.reset();
+    if (folder ? RemoveDirectoryA(path.c_str()) : DeleteFileA(path.c_str())) return ActResult::Done;
+    lastError_ = GetLastError();
+    return ActResult::Failed;
 }
 
 bool WinUndoMachine::DeleteAtRestart(const std::string& path) {
@@ -75,9 +176,15 @@ std::vector<std::string> WinUndoMachine::FolderEntries(const std::string& path) 
 ActResult WinUndoMachine::RemoveFolder(const std::string& path) {
     const DWORD a = GetFileAttributesA(path.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return Fail(GetLastError());
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return ActResult::Linked;
     if (a & kCleared) SetFileAttributesA(path.c_str(), a & ~kCleared);
-    if (RemoveDirectoryA(path.c_str())) return ActResult::Done;
-    const DWORD error = GetLastError();
+    const ActResult removed = RemoveAsLogged(path, true);
+    if (removed == ActResult::Done) return removed;
+    const DWORD error = lastError_;
+    if (removed == ActResult::Linked) {
+        if (a & kCleared) SetFileAttributesA(path.c_str(), a);
+        return removed;
+    }
     if (a & kCleared) SetFileAttributesA(path.c_str(), a);
     return Fail(error);
 }

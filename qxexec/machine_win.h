@@ -60,6 +60,7 @@ public:
 
 private:
     ActResult Fail(DWORD error);
+    ActResult RemoveAsLogged(const std::string& path, bool folder);
     ProgramRun Start(const std::string& program, const std::string& commandLine, const std::string& folder,
                      DWORD timeout);
     unsigned long lastError_ = 0;

@@ -5,7 +5,10 @@
 
 #include "qxexec/log_paths.h"
 #include "setup/base/table_limits.h"
+#include "setup/base/file_digest_win.h"
 #include "setup/base/unique_handle.h"
+#include "setup/controller/command_line_rules.h"
+#include "setup/engine/uninstall_rules.h"
 
 namespace qx {
 
@@ -73,6 +76,7 @@ ProductInfo FindProduct(const std::string& code) {
         p.installSource = ReadValue(key, "InstallSource");
         p.lastInstallationPath = ReadValue(key, "LastInstallationPath");
         p.uninstallExecute = ReadValue(key, "UninstallExecute");
+        p.setupSha256 = ReadValue(key, kSetupDigestValue);
         ReadValue(key, "NoModify", &p.noModify);
         ReadValue(key, "NoRemove", &p.noRemove);
     }
@@ -154,13 +158,41 @@ PlanPlaces MachinePlaces(const ProductInfo& product) {
     return p;
 }
 
-bool CanModify(const ProductInfo& product, std::string* setupPath) {
-    if (product.noModify || product.installSource.empty()) return false;
-    const std::string setup = PlainFolder(product.installSource) + "\\setup.exe";
-    const DWORD a = GetFileAttributesA(setup.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+namespace {
+
+ModifyFacts FactsOf(const ProductInfo& product, HANDLE file) {
+    ModifyFacts facts;
+    facts.noModify = product.noModify;
+    facts.installSource = product.installSource;
+    facts.setupPath = ModifySetupPath(product.installSource);
+    facts.recordedHex = product.setupSha256;
+    const DWORD a = GetFileAttributesA(facts.setupPath.c_str());
+    facts.setupThere = a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+    if (file != INVALID_HANDLE_VALUE) facts.digest = DigestOfOpenFile(file);
+    return facts;
+}
+
+// Only a full path is opened at all: a relative one would be looked up in
+// whatever folder the maintenance program was started in.
+HANDLE OpenIfFullPath(const std::string& path) {
+    return IsFullProgramPath(path) ? OpenForDigest(path) : INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+ModifyState CheckModify(const ProductInfo& product, std::string* setupPath) {
+    const std::string setup = ModifySetupPath(product.installSource);
+    unique_file_handle file(product.noModify ? INVALID_HANDLE_VALUE : OpenIfFullPath(setup));
+    const ModifyState state = DecideModify(FactsOf(product, file.get()));
     if (setupPath) *setupPath = setup;
-    return true;
+    return state;
+}
+
+HANDLE OpenRecordedSetup(const ProductInfo& product, const std::string& setupPath) {
+    if (setupPath != ModifySetupPath(product.installSource)) return INVALID_HANDLE_VALUE;
+    unique_file_handle file(OpenIfFullPath(setupPath));
+    if (!file || DecideModify(FactsOf(product, file.get())) != ModifyState::kReady) return INVALID_HANDLE_VALUE;
+    return file.release();
 }
 
 }  // namespace qx

@@ -40,6 +40,7 @@ enum class TextId {
     ModifyText,
     ModifyGone,
     ModifyFailed,
+    ModifyUnproven,
     RemoveButton,
     RemoveText,
     CancelButton,

@@ -206,12 +206,25 @@ int RunMaintenanceLogged(const std::string& commandLine) {
     }
     MaintenanceOffer offer;
     std::string setup;
-    offer.canModify = CanModify(product, &setup);
+    const ModifyState modify = CheckModify(product, &setup);
+    offer.canModify = modify == ModifyState::kReady;
+    offer.setupUnproven = modify == ModifyState::kUnproven;
+    if (modify == ModifyState::kUnproven)
+        RunLog("modify: " + setup + " is not the setup program the installation ran; it is not offered");
     offer.canRemove = !product.noRemove;
     offer.installSource = product.installSource;
     switch (AskMaintenance(offer, texts)) {
     case MaintenanceChoice::Remove: return RunRemoval(product, RemovalMode::Asking);
     case MaintenanceChoice::Modify: {
+        // Checked again and held, so the program cannot be swapped between
+        // the check and the start.
+        unique_file_handle held(OpenRecordedSetup(product, setup));
+        if (!held) {
+            RunLog("modify: " + setup + " is not the setup program the installation ran; not started");
+            ShowMessage(texts.Get(TextId::ModifyUnproven, {{"InstallSource", product.installSource}}), texts,
+                        MB_ICONERROR);
+            return kExitSetupUnproven;
+        }
         // setup takes the folder it starts in as its package folder.
         ProgramRun run = RunAndWait(setup, "\"" + setup + "\"", product.installSource, 0, nullptr);
         if (!run.started) {

@@ -9,7 +9,10 @@
 
 namespace qx {
 
-enum class PathKind { Missing, File, Folder };
+// Link: the path, or a folder on the way to it, is a link (a reparse point:
+// a symbolic link or a junction). The installation writes none, so one there
+// was put by somebody else, and following it could reach anything.
+enum class PathKind { Missing, File, Folder, Link };
 
 enum class ActResult {
     Done,
@@ -17,6 +20,7 @@ enum class ActResult {
     InUse,    // sharing or lock violation, a running program
     Denied,   // no rights
     Failed,   // anything else; see LastError
+    Linked,   // the path reached is not the one named: a link on the way
 };
 
 struct FontEntry {

@@ -42,6 +42,7 @@ enum class Reason {
     ServiceNotOwned,     // a service that now runs a program outside the product
     ServiceStillRunning, // could not be stopped: it goes when it stops, at the latest at restart
     UnregisterFailed,    // the library's registration could not be undone
+    Linked,              // a link stands at the path or on the way to it: nothing behind it is touched
     UninstallerMissing,
     UninstallerNotStarted,
     UninstallerTimedOut,
@@ -79,6 +80,7 @@ constexpr int kExitNoProduct = 2;    // no log and no uninstall entry for that c
 constexpr int kExitLogDamaged = 3;   // the log is missing or damaged: nothing was removed
 constexpr int kExitBusy = 4;         // another maintenance run of the product is under way
 constexpr int kExitNoRunLog = 6;     // the run log asked for (/LOG=) cannot be written: nothing was done
+constexpr int kExitSetupUnproven = 7; // /M: the setup program there is not the recorded one: not started
 
 int ExitCodeFor(const UndoOutcome& outcome);
 

@@ -21,6 +21,8 @@ private:
     // Files and folders.
     void File(const UndoStep& s, bool shortcut);
     bool FontMayGo(const std::string& path, ItemResult* r);
+    // Below the installation folder or a folder the log names as its own.
+    bool InsideProductFolders(const std::string& path) const;
     void UnregisterLibrary(const std::string& path);
     void Delete(const std::string& path, ItemResult* r);
     void Folder(const UndoStep& s);

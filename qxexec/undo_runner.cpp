@@ -121,6 +121,10 @@ void UndoRun::Settle(ActResult a, ItemResult* r) {
         r->reason = Reason::Failed;
         r->detail = Error();
         break;
+    case ActResult::Linked:
+        r->outcome = Outcome::Left;
+        r->reason = Reason::Linked;
+        break;
     }
 }
 
@@ -155,6 +159,10 @@ void UndoRun::File(const UndoStep& s, bool shortcut) {
         r.outcome = Outcome::AlreadyGone;
         return Record(r);
     }
+    if (kind == PathKind::Link) {
+        Settle(ActResult::Linked, &r);
+        return Record(r);
+    }
     if (kind == PathKind::Folder) {
         if (shortcut) {
             r.outcome = Outcome::Left;
@@ -181,7 +189,12 @@ void UndoRun::File(const UndoStep& s, bool shortcut) {
             return Record(r);
         }
         if (!FontMayGo(s.target, &r)) return Record(r);
-        if (SelfRegisteringKind(s.target) && m_.ExportsUnregister(s.target)) UnregisterLibrary(s.target);
+        // Unregistering runs the library's own code with the administrator's
+        // rights: only a library of the installation's own folders is asked,
+        // never one a line names elsewhere (a system library the product
+        // kept, or one put where a forged line points).
+        if (SelfRegisteringKind(s.target) && InsideProductFolders(s.target) && m_.ExportsUnregister(s.target))
+            UnregisterLibrary(s.target);
     }
     Delete(s.target, &r);
     Record(r);
@@ -211,6 +224,12 @@ bool UndoRun::FontMayGo(const std::string& path, ItemResult* r) {
     return true;
 }
 
+bool UndoRun::InsideProductFolders(const std::string& path) const {
+    for (const std::string& folder : plan_.productFolders)
+        if (IsInside(path, folder)) return true;
+    return false;
+}
+
 // The library unregisters itself in a process of its own, as it registered;
 // a failure leaves its registration, which the summary lists, but not the file.
 void UndoRun::UnregisterLibrary(const std::string& path) {
@@ -233,6 +252,11 @@ void UndoRun::Folder(const UndoStep& s) {
     const PathKind kind = m_.Kind(s.target);
     if (kind == PathKind::Missing) {
         r.outcome = Outcome::AlreadyGone;
+        return Record(r);
+    }
+    // A folder reached through a link is never looked into nor removed.
+    if (kind == PathKind::Link) {
+        Settle(ActResult::Linked, &r);
         return Record(r);
     }
     if (kind == PathKind::File) {
@@ -314,7 +338,9 @@ void UndoRun::InstallerFolder(const UndoStep& s) {
         if (kind == PathKind::Missing) continue;
         ItemResult item;
         item.what = path;
-        if (kind == PathKind::Folder) {
+        if (kind == PathKind::Link) {
+            Settle(ActResult::Linked, &item);
+        } else if (kind == PathKind::Folder) {
             Settle(m_.RemoveTree(path), &item);
         } else {
             Delete(path, &item);

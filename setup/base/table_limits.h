@@ -48,6 +48,11 @@ constexpr long long kMaxExpandedPath = 32767;
 // path (the reply itself may be larger).
 constexpr long long kMaxWebVariableValue = kMaxExpandedPath;
 
+// A file downloaded during the run: a server that announces more, or sends
+// more without announcing a length, fails the file, so nobody on the way can
+// fill the disk through an installer running as administrator.
+constexpr unsigned long long kMaxDownloadBytes = 1024ULL * 1024 * 1024;
+
 // SETUPTYPEKEYS entries: one per feature of each of the three set-up types.
 constexpr int kMaxSetupTypeKeys = 3 * kMaxFeatures;
 // MERGEMODULES entries: the format sets no limit; each module may start a

@@ -14,6 +14,7 @@
 //   requirement, rights or mode refusal      the message goes to the log: kExitRefused
 //   the package's own message (a condition)  to the log, the run goes on
 //   a web file that does not arrive         no status box, the run goes on, ends kExitFailed
+//   a web file refused (digest, size)        as a file that cannot be copied
 //   restart asked by the package             never done: kExitRestartNeeded
 //   a close request from outside             the run stops: kExitCancelled
 //   the language question                    the package's own language

@@ -64,44 +64,49 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
             RunLog("file " + source + " -> " + destination + ": installed");
             return 1;
         }
-        const std::string why = SystemErrorText(GetLastError());
-        if (SilentRun()) {
-            // Nobody can answer: a critical file stops the run, another one
-            // is left out and the run ends failed, never as a success.
-            RunLog("failure: file " + source + " -> " + destination + " cannot be installed: " + why +
-                   (critical ? "; the file is critical, the installation stops" : "; left out, the installation goes on"));
-            if (critical) {
-                RemoveTemporaryFiles();
-                CutRunShort(kExitFailed);
-                return 0;
-            }
-            RecordExitReason(kExitFailed);
-            return 1;
-        }
-        RunLog("failure: file " + source + " -> " + destination + " cannot be installed: " + why);
+        const int answer = AnswerFailedFile(source, destination, SystemErrorText(GetLastError()), critical);
+        if (answer == kTryAgain) continue;
+        return answer;
+    }
+}
+
+int CQXEngine::AnswerFailedFile(const std::string& what, const std::string& destination, const std::string& why,
+                                bool critical) {
+    if (SilentRun()) {
+        // Nobody can answer: a critical file stops the run, another one
+        // is left out and the run ends failed, never as a success.
+        RunLog("failure: file " + what + " -> " + destination + " cannot be installed: " + why +
+               (critical ? "; the file is critical, the installation stops" : "; left out, the installation goes on"));
         if (critical) {
-            AskAboutFailedCopy("Quendrix will abort installation, the file:\r\n" + destination +
-                                   "\r\nCan't be installed.",
-                               true);
             RemoveTemporaryFiles();
             CutRunShort(kExitFailed);
             return 0;
         }
-        switch (AskAboutFailedCopy("Quendrix can't copy the file:\r\n" + destination + "\r\nWhat you would like to do ?",
-                                   false)) {
-        case kRetry:
-            RunLog("file " + destination + ": the user chose Retry");
-            continue;
-        case kIgnore:
-            RunLog("file " + destination + ": the user chose Ignore, the file already there stays");
-            return 2;
-        case kCancel:
-            RemoveTemporaryFiles();
-            CutRunShort(kExitCancelled);
-            return 0;
-        default:
-            return 2;
-        }
+        RecordExitReason(kExitFailed);
+        return 1;
+    }
+    RunLog("failure: file " + what + " -> " + destination + " cannot be installed: " + why);
+    if (critical) {
+        AskAboutFailedCopy("Quendrix will abort installation, the file:\r\n" + destination + "\r\nCan't be installed.",
+                           true);
+        RemoveTemporaryFiles();
+        CutRunShort(kExitFailed);
+        return 0;
+    }
+    switch (AskAboutFailedCopy("Quendrix can't copy the file:\r\n" + destination + "\r\nWhat you would like to do ?",
+                               false)) {
+    case kRetry:
+        RunLog("file " + destination + ": the user chose Retry");
+        return kTryAgain;
+    case kIgnore:
+        RunLog("file " + destination + ": the user chose Ignore, the file already there stays");
+        return 2;
+    case kCancel:
+        RemoveTemporaryFiles();
+        CutRunShort(kExitCancelled);
+        return 0;
+    default:
+        return 2;
     }
 }
 

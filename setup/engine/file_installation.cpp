@@ -210,7 +210,7 @@ int CQXEngine::InstallFiles() {
                 // downloaded over; the run goes on without it.
                 const bool keptAside = BackUpBeforeReplace(destination);
                 const FileStamp before = StampOf(destination);
-                result = keptAside ? DownloadFile(entry.sourceLine, entry.folder) : 1;
+                result = keptAside ? DownloadFile(entry.sourceLine, entry.folder, flags.critical) : 1;
                 // A download that did not come leaves a file there as it was.
                 const FileStamp after = StampOf(destination);
                 written = keptAside && result == 1 && after.exists && !(after == before);

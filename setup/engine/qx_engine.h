@@ -87,12 +87,20 @@ public:
     EntryFacts ChoiceFacts() const;
     // 1 copied, 2 not copied but the run goes on (Ignore), 0 the run stops.
     int CopyOneFile(const std::string& source, const std::string& destination, bool critical);
+    // The answer to a file that could not be installed, from the Retry /
+    // Ignore / Cancel box (only Cancel for a critical file) or, in a silent
+    // run, the silent answer: kTryAgain, else as CopyOneFile. `what` names
+    // the source in the run log.
+    static constexpr int kTryAgain = -1;
+    int AnswerFailedFile(const std::string& what, const std::string& destination, const std::string& why,
+                         bool critical);
     void RegisterServer(const std::string& path);
     void RegisterFont(const std::string& path);
     std::string ExpandFileContent(const std::string& path);
     // A file whose source line is a web address, into the entry's folder
-    // (file_download.cpp); 0 when the user cancelled.
-    int DownloadFile(const std::string& sourceLine, const std::string& destinationFolder);
+    // (file_download.cpp); 0 when the run stops (a cancel, or the answer to
+    // a file the checks refused), else 1.
+    int DownloadFile(const std::string& sourceLine, const std::string& destinationFolder, bool critical);
     // Where DownloadFile puts that file: the entry's folder and the address's
     // last part, expanded, every "Destination Computer\" removed.
     std::string DownloadDestination(const std::string& sourceLine, const std::string& destinationFolder) const;
@@ -118,6 +126,7 @@ public:
     // The entry in the list of installed programs (uninstall_registration.cpp).
     void RegisterUninstall();
     void InstallCompanionTool(const std::string& tool, const std::string& folder);
+    void PlaceMaintenanceProgram(const std::string& shipped, const std::string& destination);
     std::string InstallProductFile(const std::string& source);
 
     // Operations of those sections --------------------------------------------

@@ -1,6 +1,10 @@
 // The product's entry in the system's list of installed programs, the
 // maintenance program and its language file, the theme the maintenance
 // program shows, and the two companion tools. Runs last, not in preview.
+#include "setup/base/file_digest_win.h"
+#include "setup/base/program_version_win.h"
+#include "setup/base/unique_handle.h"
+#include "setup/payload/sha256_sum.h"
 #include "setup/base/run_log.h"
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
@@ -15,6 +19,17 @@
 namespace qx {
 
 namespace {
+
+// The setup program this run was started as, for Modify's check.
+std::string DigestOfThisProgram() {
+    char path[MAX_PATH * 2] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return std::string();
+    unique_file_handle file(OpenForDigest(path));
+    if (!file) return std::string();
+    const std::string digest = DigestOfOpenFile(file.get());
+    return digest.empty() ? std::string() : Sha256Hex(digest);
+}
 
 std::string CurrentFolder() {
     char folder[MAX_PATH + 1] = "";
@@ -39,6 +54,20 @@ void CopyFolderTree(const std::string& source, const std::string& destination) {
 }
 
 }  // namespace
+
+// One maintenance program in the Windows folder serves every product
+// installed; the package's copy goes there unless the one there is newer.
+void CQXEngine::PlaceMaintenanceProgram(const std::string& shipped, const std::string& destination) {
+    const ProgramVersion ours = ReadProgramVersion(shipped), there = ReadProgramVersion(destination);
+    if (!ShippedReplacesPresent(ours, there)) {
+        RunLog("maintenance program " + destination + ": version " + VersionText(there) +
+               " kept, the package's is " + VersionText(ours));
+        return;
+    }
+    const bool copied = CopyFileA(shipped.c_str(), destination.c_str(), FALSE) != FALSE;
+    RunLog("maintenance program " + destination + ": version " + VersionText(ours) +
+           (copied ? " placed" : " not placed: " + SystemErrorText(GetLastError())));
+}
 
 // A companion tool's program and its settings file from the payload into
 // its folder, each logged once copied. The folder is made when missing (the
@@ -86,7 +115,7 @@ void CQXEngine::RegisterUninstall() {
 
     // The maintenance program and the language it speaks.
     const std::string maintenance = PayloadFileByName("qxexec.exe");
-    if (!maintenance.empty()) CopyFileA(maintenance.c_str(), ExpandPath("<WindowsFolder>\\qxexec.exe").c_str(), FALSE);
+    if (!maintenance.empty()) PlaceMaintenanceProgram(maintenance, ExpandPath("<WindowsFolder>\\qxexec.exe"));
     CopyFileA((Value(kValuePackageFolder) + "language.lan").c_str(), (m_InstallerFolder + "language.lan").c_str(),
               FALSE);
 
@@ -139,6 +168,7 @@ void CQXEngine::RegisterUninstall() {
     t.noRepair = appinfo("a17");
     t.installDir = Value(kValueInstallDir);
     t.installSource = CurrentFolder();
+    t.setupSha256 = DigestOfThisProgram();
 
     std::string icon;
     const std::string iconValue = appinfo("a18");

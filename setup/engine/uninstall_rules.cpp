@@ -41,6 +41,7 @@ std::vector<RegistryValueText> AddRemoveValues(const AddRemoveTexts& t) {
     text("UninstallString", "qxexec.exe /R " + t.productCode);
     text("QuietUninstallString", "qxexec.exe /S " + t.productCode);
     text("InstallSource", t.installSource);
+    optional(kSetupDigestValue, t.setupSha256);
     number("EstimatedSize", t.estimatedKib);
     if (t.noModify == "Yes") number("NoModify", 1);
     if (t.noRemove == "Yes") number("NoRemove", 1);

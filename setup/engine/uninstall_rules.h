@@ -40,8 +40,17 @@ struct AddRemoveTexts {
     std::string noRepair;        // a17
     std::string installDir;      // value 2, with its trailing backslash
     std::string installSource;   // the current folder, without trailing backslash
+    // 64 hexadecimal digits: the SHA-256 of the setup program of this run;
+    // empty when it could not be read.
+    std::string setupSha256;
     std::uint32_t estimatedKib = 0;
 };
+
+// The value beside InstallSource that names the setup program Modify may
+// start: the maintenance program starts only a setup.exe with that digest,
+// so a program put into a downloads folder or a share later does not run
+// with the administrator's rights of the one who chooses Modify.
+inline constexpr const char* kSetupDigestValue = "SetupSha256";
 
 struct RegistryValueText {
     std::string name;

@@ -91,7 +91,9 @@ bool DownloadJob::Write(const char* bytes, unsigned long count) {
     std::lock_guard<std::mutex> guard(lock_);
     if (abandoned_ || !file_) return false;
     DWORD written = 0;
-    return WriteFile(file_.get(), bytes, count, &written, nullptr) && written == count;
+    if (!WriteFile(file_.get(), bytes, count, &written, nullptr) || written != count) return false;
+    sum_.Add(bytes, count);
+    return true;
 }
 
 bool DownloadJob::Finish(bool complete) {
@@ -99,9 +101,15 @@ bool DownloadJob::Finish(bool complete) {
     if (!file_) return false;
     const bool flushed = !complete || FlushFileBuffers(file_.get());
     file_.reset();
-    if (complete && flushed &&
-        MoveFileExA(partial.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // The digest is of the bytes as they were written; the file is closed and
+    // nobody else may write it meanwhile, so what is moved is what was checked.
+    const bool expected = limits.sha256.empty() || sum_.Digest() == limits.sha256;
+    if (complete && flushed && !expected) refused = true;
+    if (complete && flushed && expected &&
+        MoveFileExA(partial.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        arrived = true;
         return true;
+    }
     DeleteFileA(partial.c_str());
     return false;
 }
@@ -121,19 +129,20 @@ bool DownloadJob::Abandoned() {
 
 void DownloadJob::MarkAlive() { lastSign = GetTickCount(); }
 
-void CDownload::Download(const std::string& url, const std::string& destination) {
-    Download(url, destination, DownloadLimits());
+DownloadOutcome CDownload::Download(const std::string& url, const std::string& destination) {
+    return Download(url, destination, DownloadLimits());
 }
 
-void CDownload::Download(const std::string& url, const std::string& destination, const DownloadLimits& limits) {
+DownloadOutcome CDownload::Download(const std::string& url, const std::string& destination,
+                                    const DownloadLimits& limits) {
     auto job = std::make_shared<DownloadJob>(url, destination, limits);
-    if (!job->workerDone || !job->over) return;
+    if (!job->workerDone || !job->over) return DownloadOutcome::kFailed;
     // A confirmed cancel always ends setup, so one that came before this
     // download stands: nothing is fetched. (Clearing it here, as the original
     // downloader's worker did, could swallow the page's cancel between the
     // file walk's check and this call, and the run would go on while the
     // user waits for it to stop.)
-    if (g_CancelRequested == 1) return;
+    if (g_CancelRequested == 1) return DownloadOutcome::kCancelled;
     SetActive(job);
     // The worker holds its own share of the job: once given up it may go on
     // blocking in the network after this call has returned.
@@ -148,6 +157,9 @@ void CDownload::Download(const std::string& url, const std::string& destination,
     WaitPumpingMessages(job->over.get());
     watch.join();
     SetActive(nullptr);
+    if (job->arrived) return DownloadOutcome::kArrived;
+    if (g_CancelRequested == 1) return DownloadOutcome::kCancelled;
+    return job->refused ? DownloadOutcome::kRefused : DownloadOutcome::kFailed;
 }
 
 void CDownload::AbandonForExit() {

@@ -5,6 +5,7 @@
 #pragma once
 #include "setup/base/unique_handle.h"
 #include "setup/payload/download.h"
+#include "setup/payload/sha256_sum.h"
 
 #include <atomic>
 #include <mutex>
@@ -21,8 +22,10 @@ struct DownloadJob {
     // folder; the destination is touched only by Finish(true).
     bool OpenFile();
     // Ends the transfer once: complete moves it over the destination (an
-    // earlier file of that name is replaced only then), anything else deletes
-    // it and leaves the destination as it was. False when nothing was moved.
+    // earlier file of that name is replaced only then) when its digest is
+    // the one the limits name; anything else deletes it and leaves the
+    // destination as it was. False when nothing was moved; a digest that
+    // differs then sets `refused`.
     bool Finish(bool complete);
     // Gives the download up: nothing more is written and the transfer's file,
     // if the worker still had it, is deleted.
@@ -42,11 +45,17 @@ struct DownloadJob {
     std::atomic<unsigned long> lastSign;
     // The worker is showing a message: the user, not the server, is awaited.
     std::atomic<int> inMessage{0};
+    // Set by the worker when it refused the body (too large, another digest).
+    std::atomic<bool> refused{false};
+    // Set by Finish(true) once the destination holds the body.
+    std::atomic<bool> arrived{false};
 
 private:
     std::mutex lock_;
     unique_file_handle file_;
     bool abandoned_ = false;
+    // The digest of what was written so far.
+    Sha256Sum sum_;
 };
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace qx {
 
@@ -96,6 +97,9 @@ void CDownload::Receive(void* handle) {
     }
     std::uint64_t total = 0;
     if (!QueryNumber(api, request, HTTP_QUERY_CONTENT_LENGTH, total)) total = 0;
+    if (total > job_.limits.maxBytes)
+        return Refuse("announces " + std::to_string(total) + " bytes, more than the " +
+                      std::to_string(job_.limits.maxBytes) + " a download may have");
     meter_.emplace(total, GetTickCount());
     char piece[kPiece];
     for (;;) {
@@ -106,6 +110,11 @@ void CDownload::Receive(void* handle) {
         const BOOL read = want == 0 ? TRUE : api.readFile(request, piece, want, &got);
         job_.MarkAlive();
         if (job_.Abandoned()) return;
+        // Without an announced length the body is bounded as it grows, before
+        // the bytes beyond the bound reach the disk.
+        if (got > job_.limits.maxBytes - received_)
+            return Refuse("sends more than the " + std::to_string(job_.limits.maxBytes) +
+                          " bytes a download may have");
         // A failed read, or a write that failed (a full disk, say), ends it.
         if (!read || (got > 0 && !Cancelled() && !job_.Write(piece, got))) return Stop();
         received_ += got;
@@ -113,7 +122,9 @@ void CDownload::Receive(void* handle) {
         // The end of the body: whole when it is as long as announced (or no
         // length was announced); only then does it replace the destination.
         if (got == 0) {
-            job_.Finish(total == 0 || received_ == total);
+            const bool whole = total == 0 || received_ == total;
+            if (!job_.Finish(whole) && job_.refused)
+                RunLog("failure: download: " + job_.url + ": the file is not the one the file list names (its SHA-256 differs)");
             return;
         }
         Report();
@@ -142,5 +153,13 @@ void CDownload::ShowStatusFailure(unsigned long status) {
 // The end of a download that did not come whole: the transfer's file goes,
 // the destination stays as it was.
 void CDownload::Stop() { job_.Finish(false); }
+
+// A body the limits do not allow: it fails the file, where a failed transfer
+// is only missing.
+void CDownload::Refuse(const std::string& why) {
+    RunLog("failure: download: " + job_.url + " " + why);
+    job_.refused = true;
+    Stop();
+}
 
 }  // namespace qx

@@ -1,7 +1,11 @@
 // Files of the file list that come from the web: setup.exe's run fetches them
 // from a server the test runs on 127.0.0.1 (the address names its port) into
 // the entry's folder, logs them there, and the page's confirmed cancel during
-// a download ends setup without a partial file or the work folder.
+// a download ends setup without a partial file or the work folder. A web
+// file whose entry names a SHA-256 (the builder fills it from the author's
+// copy in web\) is placed only with those bytes; others fail it as a failed
+// copy does.
+#include "support/deployment_run.h"
 #include "support/engine_package.h"
 #include "tests/win/support/mc_http_server.h"
 
@@ -126,6 +130,86 @@ TEST(EngineDownload, ThePagesCancelDuringADownloadEndsTheRunWithoutThePartialFil
     EXPECT_FALSE(FileExists(built.installDir + "after.txt")) << "nothing after the cancelled download";
     EXPECT_TRUE(run.NewWorkFolders().empty()) << "the work folder is removed";
     CleanUp(built);
+}
+
+// What a man in the middle sends in place of the product's program.
+const std::string kForged = "MZ forged program";
+
+TEST(EngineDownload, BytesOtherThanTheEntryNamesAreNeverPlacedAndRetryFetchesTheFileAgain) {
+    const std::string good = Text(64 * 1024);
+    LocalHttpServer server;
+    std::atomic<int> count{0};
+    ASSERT_TRUE(server.Start([&](const std::string&) { return Response(count++ == 0 ? kForged : good); }, 0));
+    EnginePackage pkg;
+    pkg.name = "downloaddigest";
+    pkg.dataInf = WebEntry(server.Url("/files/tool.exe"), "<InstallDir>") + Entry("app.exe", "<InstallDir>");
+    pkg.payload = {{"F1_app.exe", "app"}};
+    pkg.files = {{"web\\tool.exe", good}};  // the builder writes its digest into the entry
+    const BuiltPackage built = BuildEnginePackage(pkg);
+    CleanUp(built);
+    SetupRun run(built.folder);
+    const DWORD pid = run.Process().Id();
+    auto page = WaitForPage(pid, "welcome");
+    ASSERT_TRUE(page && Press(*page, "Next >"));
+    auto box = WaitForCopyBox(pid);
+    ASSERT_TRUE(box) << "the forged download fails the file";
+    const std::string d = built.installDir;
+    auto text = ui::FindChildById(box->hwnd, 1000);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "Quendrix can't copy the file:\r\n" + d + "tool.exe\r\nWhat you would like to do ?");
+    EXPECT_FALSE(FileExists(d + "tool.exe")) << "the forged bytes are never placed";
+    EXPECT_FALSE(TransferUnderWay(d)) << "nor left beside it";
+    auto retry = ui::FindChildByText(box->hwnd, "Retry");
+    ASSERT_TRUE(retry && retry->visible);
+    ui::ClickButton(retry->hwnd);
+    auto complete = WaitForPage(pid, "complete", page->hwnd, milliseconds(30000));
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(PageTextAmong(complete->hwnd, kOutcomes), "Setup completed");
+    EXPECT_EQ(ReadFileOrEmpty(d + "tool.exe"), good);
+    EXPECT_EQ(CrLfLines(ReadFileOrEmpty(built.logPath)),
+              (Lines{"TOTALFILE=2", "DIR=" + d, "DIR=" + d, "FILE=" + d + "tool.exe", "FILE=" + d + "app.exe"}));
+    EXPECT_EQ(server.Requests().size(), 2u);
+    ASSERT_TRUE(Press(*complete, "Finish"));
+    auto code = run.Process().WaitForExit(milliseconds(15000));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, static_cast<DWORD>(kExitFinished));
+    CleanUp(built);
+}
+
+TEST(EngineDownload, ASilentRunLeavesOutAWebFileOtherThanItsEntryNamesAndEndsFailed) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Start([&](const std::string&) { return Response(kForged); }, 0));
+    EnginePackage pkg;
+    pkg.name = "silentdigest";
+    pkg.buildingExtra = "2=Yes\r\n";
+    pkg.dataInf = WebEntry(server.Url("/files/tool.exe"), "<InstallDir>") + Entry("app.exe", "<InstallDir>");
+    pkg.payload = {{"F1_app.exe", "app"}};
+    pkg.files = {{"web\\tool.exe", Text(4096)}};
+    Installed installed(BuildEnginePackage(pkg));
+    const BuiltPackage& built = installed.Built();
+    TempFolder logs("qx digest log");
+    const std::string runLog = logs.Path() + "digest.log";
+    const DeploymentOutcome o = RunWatched(built, "\"/LOG=" + runLog + "\"");
+    ASSERT_TRUE(o.exitCode) << "the run ends by itself; windows seen:\n" << Joined(o.windows);
+    EXPECT_EQ(*o.exitCode, static_cast<DWORD>(kExitFailed));
+    const std::string said = ReadFileOrEmpty(runLog);
+    EXPECT_NE(said.find("failure: download: " + server.Url("/files/tool.exe") +
+                        ": the file is not the one the file list names (its SHA-256 differs)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("failure: file " + server.Url("/files/tool.exe") + " -> " + built.installDir +
+                        "tool.exe cannot be installed: the download is not the file the list names, or too large; "
+                        "left out, the installation goes on"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(o.windows.empty()) << Joined(o.windows);
+    const std::string d = built.installDir;
+    EXPECT_FALSE(FileExists(d + "tool.exe")) << "the forged bytes are never placed";
+    EXPECT_EQ(ReadFileOrEmpty(d + "app.exe"), "app") << "the run goes on without the file";
+    // Not the run's to remove: the file was never written.
+    const std::string log = ReadFileOrEmpty(built.logPath);
+    EXPECT_EQ(log.find("FILE=" + d + "tool.exe"), std::string::npos) << log;
+    EXPECT_NE(log.find("FILEKEPT=" + d + "tool.exe"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "support/engine_package.h"
 #include "support/system_readback.h"
 
+#include "setup/payload/sha256_sum.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -210,6 +212,8 @@ TEST(SystemChanges, EverySectionInstalledMatchesItsTableAndEveryChangeHasItsLine
         {"UninstallString", "qxexec.exe /R " + built.productCode},
         {"QuietUninstallString", "qxexec.exe /S " + built.productCode},
         {"InstallSource", WithoutTrailing(built.folder)},
+        // The program Modify may start again: the one that ran.
+        {"SetupSha256", Sha256Hex(Sha256Of(ReadFileOrEmpty(built.folder + "setup.exe")))},
         {"UninstallExecute", d + "remove.exe"},
         {"UninstallCmdLine", "/x <ProductName>"},
         {"UninstallRemoveAll", "No"},

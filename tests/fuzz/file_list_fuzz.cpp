@@ -5,6 +5,7 @@
 #include "setup/engine/expand_path.h"
 #include "setup/engine/file_list.h"
 #include "setup/engine/file_rules.h"
+#include "setup/engine/web_hash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         facts.featureState = [](const std::string& name) { return name.size() % 3 == 0 ? 255 : -1; };
         DecideEntry(e, facts);
         WebFileName(WebAddress(e.sourceLine));
+        // A digest is 32 bytes or nothing; writing one back reads as it.
+        const WebHash hash = WebSourceHash(e.sourceLine);
+        Check(hash.state == WebHash::State::kGiven ? hash.digest.size() == 32 : hash.digest.empty());
+        if (hash.state == WebHash::State::kGiven)
+            Check(WebSourceHash(WithWebHash(e.sourceLine, hash.digest)).digest == hash.digest);
     }
     return 0;
 }

@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     plain.files["theme"] = {"welcome.lcd"};
     plain.files["payload"] = {"trombela.exe", "F1_a.txt"};
+    // A copy of one web file, so the digest rule meets both cases.
+    plain.files["web"] = {"tool.exe"};
     qx::lint::Report report;
     qx::lint::LintPackage(plain, qx::lint::Options(), &report);
     for (const auto& f : report.Findings()) {

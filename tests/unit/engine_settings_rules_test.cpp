@@ -258,11 +258,13 @@ TEST(UninstallRules, AddRemoveValues) {
     t.noModify = "Yes";
     t.noRemove = "yes";
     t.noRepair = "Yes";
+    t.setupSha256 = std::string(64, 'a');
     EXPECT_EQ(Describe(AddRemoveValues(t)),
               "DisplayName=Trombela\nDisplayVersion=2.0\nPublisher=Morvaine Software\nComments=c\nURLInfoAbout=u1\n"
               "URLUpdateInfo=u2\nHelpLink=h\nHelpTelephone=t\nLastInstallationPath=C:\\P\\T\\\n"
               "InstallLocation=C:\\P\\T\\\nModifyPath=qxexec.exe /M {C}\nUninstallString=qxexec.exe /R {C}\n"
-              "QuietUninstallString=qxexec.exe /S {C}\nInstallSource=Z:\\pkg\nEstimatedSize=#3\nNoModify=#1\n"
+              "QuietUninstallString=qxexec.exe /S {C}\nInstallSource=Z:\\pkg\nSetupSha256=" + std::string(64, 'a') +
+                  "\nEstimatedSize=#3\nNoModify=#1\n"
               "NoRepair=#1\n");
 }
 

@@ -57,8 +57,10 @@ TEST(LintReport, FormatsOneLinePerFinding) {
 }
 
 // A package in memory: the script and file list given, nothing else.
-std::vector<std::string> Lint(const std::string& setupInf, const std::string& dataInf = "") {
+std::vector<std::string> Lint(const std::string& setupInf, const std::string& dataInf = "",
+                              const std::vector<std::string>& webCopies = {}) {
     PlainFiles plain;
+    if (!webCopies.empty()) plain.files["web"] = webCopies;
     plain.texts["setup.inf"] = setupInf;
     plain.texts["data.inf"] = dataInf;
     plain.texts["language.lan"] = "[CancelSetup]\r\n0=q\r\n1=n\r\n2=y\r\n[SetupError]\r\n3=OK\r\n";
@@ -97,10 +99,37 @@ TEST(LintRules, PathVariables) {
     }
 }
 
+TEST(LintRules, AWebEntryWithoutADigestIsWarnedAboutUnlessTheBuilderCanFillIt) {
+    const std::string digest = std::string(64, 'C');
+    const std::string folder = "\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n";
+    const std::string warning =
+        "data.inf:1: warning: the web entry tool.exe names no SHA-256, so setup installs whatever the network "
+        "brings: put a copy of the file in web/ (the builder writes its digest) or end the line with {sha256=...}";
+    const std::string malformed =
+        "data.inf:1: error: the {sha256=...} of this web entry is not 64 hexadecimal digits; setup fails the file";
+    struct Case {
+        std::string source;
+        std::vector<std::string> web;
+        std::vector<std::string> findings;
+    } cases[] = {
+        {"http://h/tool.exe", {}, {warning}},
+        {"http://h/tool.exe{Fresh}", {"other.exe"}, {warning}},
+        {"http://h/tool.exe", {"TOOL.EXE"}, {}},  // the builder fills it from the copy
+        {"http://h/tool.exe{sha256=" + digest + "}", {}, {}},
+        {"http://h/tool.exe{sha256=" + digest.substr(1) + "}", {}, {malformed}},
+        {"http://h/tool.exe{sha256=" + digest.substr(1) + "}", {"tool.exe"}, {malformed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(Lint(kBase, c.source + folder, c.web), c.findings);
+    }
+}
+
 TEST(LintRules, FeaturesAreErrorsOnlyWhenThePackageHasFeatures) {
     const std::string list = "C:\\a.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Docs\r\n"
                              "C:\\b.txt\r\nDestination Computer\\<InstallDir>*0*0*0|Docs\r\n"
-                             "http://x/c.txt\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n";
+                             "http://x/c.txt{sha256=" + std::string(64, 'a') +
+                             "}\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n";
     PlainFiles plain;
     EXPECT_EQ(Lint(kBase, list),
               (std::vector<std::string>{

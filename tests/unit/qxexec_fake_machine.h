@@ -16,6 +16,8 @@ class FakeMachine : public qx::UndoMachine {
 public:
     // Setting up.
     void AddFolder(const std::string& path) { folders_[F(path)] = path; }
+    // A link planted at path: it and everything below it is reached through it.
+    void AddLink(const std::string& path) { links_.push_back(path); }
     // The folders above the file, up to the drive's root. Each step must
     // shorten the path, so a fault in the path helpers under test fails the
     // test instead of looping here for ever.
@@ -84,6 +86,8 @@ public:
 
     // The machine.
     qx::PathKind Kind(const std::string& path) override {
+        for (const auto& link : links_)
+            if (qx::IsSameOrInside(path, link)) return qx::PathKind::Link;
         if (files_.count(F(path))) return qx::PathKind::File;
         if (folders_.count(F(path))) return qx::PathKind::Folder;
         return qx::PathKind::Missing;
@@ -245,6 +249,7 @@ private:
     }
 
     std::map<std::string, std::string> files_, folders_;
+    std::vector<std::string> links_;
     std::set<std::string> inUse_, denied_, windows_;
     std::map<std::string, unsigned long> shared_, selfReg_;
     std::vector<qx::FontEntry> fonts_;

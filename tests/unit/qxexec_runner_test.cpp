@@ -338,6 +338,62 @@ TEST(QxexecRunner, SelfRegisteringLibrariesUnregisterFirst) {
     EXPECT_FALSE(m.HasFolder(kApp));
 }
 
+// A folder of the installation replaced by a link (the user may write there):
+// what lies behind it is neither looked into, unregistered nor removed, and
+// the summary says why.
+TEST(QxexecRunner, NothingIsRemovedThroughALink) {
+    qxtest::FakeMachine m;
+    m.AddFolder(kApp);
+    m.AddFile(kApp + "\\app.exe");
+    // What the link leads to shows under the installation's names.
+    m.AddFolder(kApp + "\\data");
+    m.AddFile(kApp + "\\data\\victim.dll");
+    m.SetSelfRegistering(kApp + "\\data\\victim.dll", 0);
+    m.AddLink(kApp + "\\data");
+    const UndoResult r = Undo("TOTALFILE=2\r\nDIR=" + kApp + "\r\nDIR=" + kApp + "\\data\r\nFILE=" + kApp +
+                                  "\\app.exe\r\nFILE=" + kApp + "\\data\\victim.dll\r\n",
+                              m);
+    EXPECT_TRUE(m.HasFile(kApp + "\\data\\victim.dll"));
+    EXPECT_EQ(m.FindPrefix("unregister"), -1);
+    EXPECT_EQ(m.Find("rmdir " + kApp + "\\data"), -1);
+    EXPECT_FALSE(m.HasFile(kApp + "\\app.exe")) << "the rest of the removal goes on";
+    for (const std::string& what : {kApp + "\\data\\victim.dll", kApp + "\\data"}) {
+        const auto* item = Result(r.outcome, what);
+        ASSERT_TRUE(item) << what;
+        EXPECT_EQ(item->reason, Reason::Linked) << what;
+    }
+}
+
+// A library a line names outside the installation's own folders is deleted
+// or left by the file rules, but never started to unregister itself.
+TEST(QxexecRunner, OnlyLibrariesOfTheProductsOwnFoldersUnregister) {
+    qxtest::FakeMachine m;
+    const std::string shared = "C:\\Program Files\\Common Files\\Maker\\shared.dll";
+    const std::string system = "C:\\windows\\system32\\planted.ocx";
+    const std::string own = kApp + "\\bin\\own.dll";
+    for (const std::string& f : {shared, system, own}) {
+        m.AddFile(f);
+        m.SetSelfRegistering(f, 0);
+    }
+    Undo("TOTALFILE=3\r\nDIR=" + kApp + "\r\nDIR=" + kApp + "\\bin\r\nFILE=" + shared + "\r\nFILE=" + system +
+             "\r\nFILE=" + own + "\r\n",
+         m);
+    EXPECT_GE(m.Find("unregister " + own), 0);
+    EXPECT_EQ(m.Find("unregister " + shared), -1);
+    EXPECT_EQ(m.Find("unregister " + system), -1);
+    // A folder the log names as the product's counts, the system folder never.
+    qxtest::FakeMachine n;
+    n.AddFile(shared);
+    n.SetSelfRegistering(shared, 0);
+    n.AddFile(system);
+    n.SetSelfRegistering(system, 0);
+    Undo("TOTALFILE=2\r\nDIR=" + kApp + "\r\nDIR=C:\\Program Files\\Common Files\\Maker\r\nDIR=C:\\windows\\system32\r\nFILE=" +
+             shared + "\r\nFILE=" + system + "\r\n",
+         n);
+    EXPECT_GE(n.Find("unregister " + shared), 0);
+    EXPECT_EQ(n.Find("unregister " + system), -1);
+}
+
 TEST(QxexecRunner, RegistryValuesNeedExactlyOneReading) {
     qxtest::FakeMachine m;
     // "HKLM\Software\Maker" + "Path" without the separator.

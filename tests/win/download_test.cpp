@@ -8,6 +8,7 @@
 
 #include "setup/controller/globals.h"
 #include "setup/payload/download.h"
+#include "setup/payload/sha256_sum.h"
 #include "tools/ui_driver/ui_driver.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,56 @@ INSTANTIATE_TEST_SUITE_P(
                      Head("200 OK", 2048) + Body(2048), Body(2048)},
         // The connection closes without any answer.
         TransferCase{"NoAnswer", "", "", kEarlier}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The checks a download may carry: the size bound and the digest of the
+// whole body. A refused body never reaches the destination.
+struct CheckCase {
+    const char* name;
+    std::string reply;
+    unsigned long long maxBytes;
+    std::string digestOf;  // the body whose SHA-256 is expected; "-": none
+    DownloadOutcome outcome;
+    std::string expected;  // the file afterwards (kEarlier: left as it was)
+};
+
+class Checks : public DownloadTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(Checks, PlaceOnlyABodyThatPassesThem) {
+    LocalHttpServer server;
+    const CheckCase c = GetParam();
+    ASSERT_TRUE(server.Start([&](const std::string&) { return c.reply; }, 0));
+    const std::string file = Destination(std::string("check_") + c.name + ".bin");
+    DownloadLimits limits;
+    limits.maxBytes = c.maxBytes;
+    if (c.digestOf != "-") limits.sha256 = Sha256Of(c.digestOf);
+    EXPECT_EQ(CDownload::Download(server.Url("/tool.exe"), file, limits), c.outcome);
+    EXPECT_EQ(Contents(file), c.expected);
+    EXPECT_TRUE(Others(file).empty()) << "the transfer's file is left behind";
+    EXPECT_EQ(g_CancelRequested, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, Checks,
+    ::testing::Values(
+        CheckCase{"DigestMatches", Head("200 OK", 5000) + Body(5000), kMaxDownloadBytes, Body(5000),
+                  DownloadOutcome::kArrived, Body(5000)},
+        CheckCase{"NoDigest", Head("200 OK", 5000) + Body(5000), kMaxDownloadBytes, "-", DownloadOutcome::kArrived,
+                  Body(5000)},
+        CheckCase{"DigestDiffers", Head("200 OK", 5000) + Body(4999) + "!", kMaxDownloadBytes, Body(5000),
+                  DownloadOutcome::kRefused, kEarlier},
+        CheckCase{"DigestDiffersWithoutLength", Head("200 OK", -1) + Body(70000), kMaxDownloadBytes, Body(69999),
+                  DownloadOutcome::kRefused, kEarlier},
+        CheckCase{"EmptyBodyAndItsDigest", Head("200 OK", 0), kMaxDownloadBytes, "", DownloadOutcome::kArrived, ""},
+        // Cut short: a failed transfer, not a refused one.
+        CheckCase{"ShorterThanAnnouncedWithDigest", Head("200 OK", 9000) + Body(4000), kMaxDownloadBytes, Body(4000),
+                  DownloadOutcome::kFailed, kEarlier},
+        CheckCase{"LengthAboveTheBound", Head("200 OK", 5000) + Body(5000), 4096, "-", DownloadOutcome::kRefused,
+                  kEarlier},
+        CheckCase{"GrowsPastTheBound", Head("200 OK", -1) + Body(70000), 65536, "-", DownloadOutcome::kRefused,
+                  kEarlier},
+        CheckCase{"UpToTheBound", Head("200 OK", -1) + Body(4096), 4096, Body(4096), DownloadOutcome::kArrived,
+                  Body(4096)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, RedirectFollowsToTheNewPlace) {

@@ -3,6 +3,8 @@
 // ends with a summary that lists a file in use; "No" removes nothing; a
 // damaged log is explained; "/M" offers Modify only while the package folder
 // is there and runs its setup; texts come from the copied language file.
+#include "setup/payload/sha256_sum.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -161,6 +163,12 @@ TEST_F(QxexecWindows, ADamagedLogIsExplainedAndNothingIsRemoved) {
     EXPECT_TRUE(qxbench::Exists(install.App() + "\\app.exe"));
 }
 
+// The digest of the setup program the installation ran, as setup records it.
+void RecordSetup(Install& install, const std::string& program) {
+    qxbench::SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code(),
+                       "SetupSha256", qx::Sha256Hex(qx::Sha256Of(qxbench::ReadText(program))));
+}
+
 TEST_F(QxexecWindows, ModifyRunsTheSetupOfThePackageFolder) {
     Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D04}", "QxBench Kappa");
     install.WriteLog();
@@ -171,6 +179,7 @@ TEST_F(QxexecWindows, ModifyRunsTheSetupOfThePackageFolder) {
     ASSERT_TRUE(CopyFileA(qxbench::BuildFile("tests/touch_marker.exe").c_str(), (package + "\\setup.exe").c_str(), FALSE));
     qxbench::SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code(),
                        "InstallSource", package);
+    RecordSetup(install, package + "\\setup.exe");
     Start("/M " + install.Code());
     auto dialog = Dialog(IDC_MODIFY);
     ASSERT_TRUE(dialog);
@@ -186,6 +195,70 @@ TEST_F(QxexecWindows, ModifyRunsTheSetupOfThePackageFolder) {
     EXPECT_EQ(Exit(), 0);
     ASSERT_TRUE(ui::WaitUntil([&] { return qxbench::Exists(package + "\\setup.exe.ran"); }, kWait));
     EXPECT_TRUE(qxbench::Exists(install.App() + "\\app.exe"));
+    qxbench::RemoveTree(package);
+}
+
+// Someone who can write to the folder the installation ran from (a downloads
+// folder, a share) puts another program there as setup.exe: Modify must not
+// start it with the rights of the administrator who chooses it.
+TEST_F(QxexecWindows, ModifyDoesNotOfferASetupOtherThanTheOneTheInstallationRan) {
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D07}", "QxBench Nu");
+    install.WriteLog();
+    const std::string package = qxbench::BuildFile("qxexec_package_nu");
+    qxbench::RemoveTree(package);
+    qxbench::MakeFolders(package);
+    const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code();
+    // The installation ran from another program than the one there now.
+    ASSERT_TRUE(CopyFileA(qxbench::BuildFile("tests/qxexec_test_uninstaller.exe").c_str(), (package + "\\setup.exe").c_str(), FALSE));
+    RecordSetup(install, package + "\\setup.exe");
+    ASSERT_TRUE(CopyFileA(qxbench::BuildFile("tests/touch_marker.exe").c_str(), (package + "\\setup.exe").c_str(), FALSE));
+    struct Case {
+        const char* name;
+        std::string source;
+    } cases[] = {{"planted", package}, {"relative", "qxexec_package_nu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qxbench::SetString(HKEY_LOCAL_MACHINE, key, "InstallSource", c.source);
+        Start("/M " + install.Code());
+        auto dialog = Dialog(IDC_MODIFY);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(ui::FindChildById(dialog->hwnd, IDC_MODIFY)->enabled);
+        EXPECT_EQ(ui::FindChildById(dialog->hwnd, IDC_MODIFY_TEXT)->text,
+                  "The setup in " + c.source + " is not the one QxBench Nu was installed with, so it is not started.");
+        if (std::string(c.name) == "planted") Screen("maintain_unproven", dialog->hwnd);
+        ui::ClickButton(ui::FindChildById(dialog->hwnd, IDCANCEL)->hwnd);
+        EXPECT_EQ(Exit(), 5);
+        EXPECT_FALSE(qxbench::Exists(package + "\\setup.exe.ran"));
+    }
+    qxbench::RemoveTree(package);
+}
+
+// The program is checked again when Modify is chosen, and held while it
+// starts: one swapped after the window opened does not run either.
+TEST_F(QxexecWindows, ModifyChecksTheSetupAgainWhenChosen) {
+    Install& install = Small("{7C3E1A90-2B4D-4F6E-8A1C-3E5F7A9B1D08}", "QxBench Xi");
+    install.WriteLog();
+    const std::string package = qxbench::BuildFile("qxexec_package_xi");
+    qxbench::RemoveTree(package);
+    qxbench::MakeFolders(package);
+    const std::string setup = package + "\\setup.exe";
+    ASSERT_TRUE(CopyFileA(qxbench::BuildFile("tests/qxexec_test_uninstaller.exe").c_str(), setup.c_str(), FALSE));
+    qxbench::SetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code(),
+                       "InstallSource", package);
+    RecordSetup(install, setup);
+    Start("/M " + install.Code());
+    auto dialog = Dialog(IDC_MODIFY);
+    ASSERT_TRUE(dialog);
+    auto modify = ui::FindChildById(dialog->hwnd, IDC_MODIFY);
+    ASSERT_TRUE(modify->enabled);
+    ASSERT_TRUE(CopyFileA(qxbench::BuildFile("tests/touch_marker.exe").c_str(), setup.c_str(), FALSE));
+    ui::ClickButton(modify->hwnd);
+    ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindow(dialog->hwnd) || !IsWindowVisible(dialog->hwnd); }, kWait));
+    const auto box = Box();
+    EXPECT_EQ(box.text, "The setup in " + package + " is not the one QxBench Xi was installed with, so it is not started.");
+    Answer(box, "OK", IDOK);
+    EXPECT_EQ(Exit(), 7);
+    EXPECT_FALSE(qxbench::Exists(setup + ".ran"));
     qxbench::RemoveTree(package);
 }
 

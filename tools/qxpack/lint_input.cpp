@@ -81,7 +81,7 @@ PlainFiles LoadPlainFolder(const fs::path& folder) {
     plain.files[""] = FileNames(folder, false);
     // The folders keep the names setup and the builder look for; on a
     // case-sensitive disk they are found whatever their case.
-    for (const char* name : {"payload", "theme", "languages"})
+    for (const char* name : {"payload", "theme", "languages", "web"})
         if (std::string actual = FolderNamed(plain, name); !actual.empty())
             plain.files[name] = FileNames(folder / actual, false);
     if (std::string actual = FolderNamed(plain, "SupportFiles"); !actual.empty())

@@ -9,7 +9,10 @@
 #include "setup/base/table_limits.h"
 #include "setup/controller/folder_rules.h"
 #include "setup/controller/token_expansion.h"
+#include "setup/engine/file_rules.h"
+#include "setup/engine/web_hash.h"
 #include "tools/qxpack/lint_context.h"
+#include "tools/qxpack/web_hashes.h"
 
 namespace qx::lint {
 
@@ -51,6 +54,23 @@ std::string FolderOfEntry(const FileListEntry& e) {
     return a;
 }
 
+// A download is checked against the digest its entry names; without one,
+// whoever sits between the machine and the server chooses the bytes. The
+// builder fills the digest from a copy in web\.
+void CheckWebHash(Context& c, const FileListEntry& e) {
+    const WebHash hash = WebSourceHash(e.sourceLine);
+    if (hash.state == WebHash::State::kMalformed)
+        c.report.Error(kFileList, e.line,
+                       "the {sha256=...} of this web entry is not 64 hexadecimal digits; setup fails the file");
+    if (hash.state != WebHash::State::kNone) return;
+    const std::string name = WebFileName(WebAddress(e.sourceLine));
+    for (const std::string& copy : c.plain.FilesIn(kWebCopiesFolder))
+        if (Lower(copy) == Lower(name)) return;
+    c.report.Warning(kFileList, e.line,
+                     "the web entry " + name + " names no SHA-256, so setup installs whatever the network brings: put "
+                     "a copy of the file in web/ (the builder writes its digest) or end the line with {sha256=...}");
+}
+
 void CheckEntry(Context& c, const FileListEntry& e) {
     NeedFeature(c, kFileList, e.line + 1, [&] {
         std::string f = e.feature;
@@ -64,6 +84,7 @@ void CheckEntry(Context& c, const FileListEntry& e) {
                              std::string(field == 1 ? "file flags" : "system bits") + " " + std::to_string(bits) +
                                  " carry bits setup does not know (it knows 1 to 256)");
     }
+    if (e.download) CheckWebHash(c, e);
     if (!e.NeedsPayload()) return;
     const std::string found = FindEntryPayload(c.payload, e);
     if (found.empty()) {

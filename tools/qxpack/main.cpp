@@ -43,6 +43,11 @@ const char* kUsage =
     "                    Windows folder to remove or modify the product later); without it, a\n"
     "                    qxexec.exe beside qxpack or in payload/ travels, else a warning says the\n"
     "                    product will not be removable.\n"
+    "  --setup FILE      the setup.exe to put beside the scripts.\n"
+    "  --sign CERT.pfx   signs setup.exe, qxexec.exe and every .exe and .dll of the payload\n"
+    "                    before packing (with osslsigncode); the password is the first line\n"
+    "                    of --sign-password-file FILE, else $QXPACK_SIGN_PASSWORD.\n"
+    "  --timestamp URL   with --sign: an RFC 3161 time-stamp server to countersign.\n"
     "\n"
     "  Before building, the package checker reads the plain folder as setup will and\n"
     "  prints one line per problem (file:line: error|warning: text); errors stop the\n"
@@ -87,6 +92,16 @@ int main(int argc, char** argv) {
         } else if (arg == "--maintenance-program") {
             if (!TakeValue(argc, argv, &i, &options.maintenanceProgram)) {
                 std::fprintf(stderr, "qxpack: --maintenance-program takes the path of qxexec.exe\n%s", kUsage);
+                return 2;
+            }
+        } else if ((arg == "--sign" || arg == "--sign-password-file" || arg == "--timestamp" || arg == "--setup") &&
+                   !lintOnly) {
+            std::string* target = arg == "--sign"                 ? &options.signing.certificate
+                                  : arg == "--sign-password-file" ? &options.signing.passwordFile
+                                  : arg == "--timestamp"          ? &options.signing.timestampUrl
+                                                                  : &options.setupProgram;
+            if (!TakeValue(argc, argv, &i, target)) {
+                std::fprintf(stderr, "qxpack: %s takes a value\n%s", arg.c_str(), kUsage);
                 return 2;
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {

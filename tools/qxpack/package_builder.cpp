@@ -14,6 +14,7 @@
 #include "tools/qxpack/package_folders.h"
 #include "tools/qxpack/payload_output.h"
 #include "tools/qxpack/payload_plan.h"
+#include "tools/qxpack/web_hashes.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,51 @@ bool LintBeforeBuilding(const PackageBuildOptions& options, std::string* error, 
     return true;
 }
 
+// The list with the digests goes through a plain file of its own in the
+// output folder, which is gone again once it is encrypted.
+bool EncryptFilledList(const std::string& list, const fs::path& package, std::string* error) {
+    const fs::path plain = package / "data.inf.filled";
+    {
+        std::ofstream out(plain, std::ios::binary | std::ios::trunc);
+        if (!(out << list) || !out.flush()) {
+            if (error) *error = "cannot write " + plain.string();
+            return false;
+        }
+    }
+    struct Remove {
+        fs::path path;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } remove{plain};
+    EncryptScript(plain.string(), (package / kEncryptedDataScript).string());
+    return true;
+}
+
+// setup.exe beside the scripts: the one given, or the plain folder's copy;
+// signed when the package is.
+bool PlaceSetupProgram(const PackageBuildOptions& options, const fs::path& staging, const fs::path& package,
+                       std::string* error) {
+    const fs::path target = package / "setup.exe";
+    std::error_code ec;
+    const fs::path source = options.setupProgram.empty() ? target : fs::path(options.setupProgram);
+    if (!fs::is_regular_file(source, ec)) return true;
+    if (options.signing.certificate.empty()) {
+        if (source == target) return true;
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    } else {
+        const fs::path signedCopy = staging / "setup.exe";
+        if (!SignProgram(options.signing, source, signedCopy, error)) return false;
+        fs::copy_file(signedCopy, target, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) {
+        if (error) *error = "cannot write " + target.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Everything that can be refused is checked before anything is written:
@@ -82,8 +128,10 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         if (error) *error = "a split set needs the size of a disk (--disk-size)";
         return false;
     }
+    WebHashFill webHashes;
+    if (!FillWebHashes(listText, input / kWebCopiesFolder, &webHashes, error)) return false;
     std::vector<FileListEntry> list;
-    if (!ReadFileList(listText, &list, error)) return false;
+    if (!ReadFileList(webHashes.list, &list, error)) return false;
     PayloadPlan plan;
     if (!PlanPayload(input, list, form, script, &plan, error)) return false;
     // The checker reports the plan's own warnings; the maintenance program's
@@ -105,7 +153,26 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         return false;
     }
 
+    const bool signing = !options.signing.certificate.empty();
+    if (signing && !CheckSigningTool(options.signing, error)) return false;
+    if (!options.setupProgram.empty() && !fs::is_regular_file(options.setupProgram, ec)) {
+        if (error) *error = "the setup program " + options.setupProgram + " is missing";
+        return false;
+    }
+
     if (!PrepareOutputFolder(input, output, error)) return false;
+    // Signed copies lie here until they are packed.
+    const fs::path staging = output / ".qxpack-signed";
+    struct RemoveStaging {
+        fs::path path;
+        ~RemoveStaging() {
+            std::error_code e;
+            fs::remove_all(path, e);
+        }
+    } removeStaging{staging};
+    // A build cut short may have left one behind; its files are not this build's.
+    fs::remove_all(staging, ec);
+    if (signing && !SignPlannedPrograms(options.signing, staging, &plan, error)) return false;
     if (!RemoveStalePayload(output, error)) return false;
     const fs::path package = PackageFolderOf(output, form);
     fs::create_directories(package, ec);
@@ -114,9 +181,14 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         return false;
     }
     if (!CopyPackageFiles(input, package, error)) return false;
+    if (!PlaceSetupProgram(options, staging, package, error)) return false;
     try {
         EncryptScript((input / kPlainScript).string(), (package / kEncryptedScript).string());
-        EncryptScript((input / kPlainDataScript).string(), (package / kEncryptedDataScript).string());
+        if (webHashes.filled == 0) {
+            EncryptScript((input / kPlainDataScript).string(), (package / kEncryptedDataScript).string());
+        } else if (!EncryptFilledList(webHashes.list, package, error)) {
+            return false;
+        }
     } catch (const FileCryptError& e) {
         if (error) *error = e.what();
         return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/qxpack/build_form.h"
+#include "tools/qxpack/code_signing.h"
 
 namespace qx {
 
@@ -28,6 +29,12 @@ struct PackageBuildOptions {
     // The package checker runs first; its errors stop the build. Tests that
     // build deliberately broken packages turn it off (qxpack --no-lint).
     bool lint = true;
+    // With a certificate, every program of the package is signed (see
+    // code_signing.h).
+    SigningOptions signing;
+    // The setup.exe to put into the package folder; empty: only one the
+    // plain folder holds travels (signed too when signing).
+    std::string setupProgram;
 };
 
 // What a build made, for the builder's report.

@@ -4,6 +4,7 @@
 
 #include "tools/qxpack/package_builder.h"
 #include "tools/qxpack/payload_plan.h"
+#include "tools/qxpack/web_hashes.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,9 @@ bool IsScript(const fs::path& name) {
     return false;
 }
 
-// The payload folder travels only as the payload (a cabinet or DiskImage1).
-bool IsPayloadSource(const fs::path& name) { return name == kPayloadFolder; }
+// The payload folder travels only as the payload (a cabinet or DiskImage1);
+// the copies of web files only lend their digests to the file list.
+bool IsPayloadSource(const fs::path& name) { return name == kPayloadFolder || name == kWebCopiesFolder; }
 
 }  // namespace
 
