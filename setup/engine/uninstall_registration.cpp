@@ -31,13 +31,18 @@ std::string DigestOfThisProgram() {
     return digest.empty() ? std::string() : Sha256Hex(digest);
 }
 
-std::string CurrentFolder() {
-    char folder[MAX_PATH + 1] = "";
-    const DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
-    if (n == 0 || n >= sizeof folder) return std::string();
-    std::string text(folder, n);
+// The folder of the running setup.exe, where Modify will look for it again.
+// The current folder would name another place whenever a deployment tool or
+// a shortcut starts setup by its full path from elsewhere.
+std::string ProgramFolder() {
+    char path[MAX_PATH * 2] = "";
+    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return std::string();
+    std::string text(path, n);
+    const std::size_t slash = text.find_last_of('\\');
+    if (slash == std::string::npos) return std::string();
     // "C:\" keeps its backslash: without it, it names the current folder of C:.
-    if (text.size() > 3) text = WithoutTrailingBackslash(text);
+    text.resize(slash == 2 ? 3 : slash);
     return text;
 }
 
@@ -167,7 +172,7 @@ void CQXEngine::RegisterUninstall() {
     t.noRemove = appinfo("a16");
     t.noRepair = appinfo("a17");
     t.installDir = Value(kValueInstallDir);
-    t.installSource = CurrentFolder();
+    t.installSource = ProgramFolder();
     t.setupSha256 = DigestOfThisProgram();
 
     std::string icon;

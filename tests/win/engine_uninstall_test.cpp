@@ -135,9 +135,12 @@ TEST(EngineUninstallRegistration, EveryValueTheToolsTheThemeAndTheirLines) {
         {"PKsilent", "Trombela"},
     };
     for (const auto& s : strings) EXPECT_EQ(u.Text(s.name), s.text) << s.name;
-    char current[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, current);
-    EXPECT_EQ(u.Text("InstallSource"), std::string(current));
+    // The folder of the running program, wherever it was started from.
+    char self[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string folder = self;
+    folder.resize(folder.find_last_of('\\'));
+    EXPECT_EQ(u.Text("InstallSource"), folder);
     for (const char* one : {"NoModify", "NoRepair"}) {
         auto v = u.Value(one);
         ASSERT_TRUE(v) << one;
