@@ -270,8 +270,14 @@ TEST_F(TrombelaList, CancelAfterTheFirstEnvelope) {
         if (!progress) Sleep(1);
     }
     ASSERT_NE(progress, nullptr) << "no progress window";
-    const std::wstring shown = WindowText(FindControl(progress, ids::kPostepText));
+    // The click goes first: the program takes it when the envelope being
+    // printed is done. Anything sent to the program before it (asking a
+    // control's text, say) would wait for that moment and let it pass.
     PostClick(FindControl(progress, ids::kPostepCancel));
+    // Another process's window text is read without a message.
+    wchar_t shown_text[64] = {};
+    GetWindowTextW(FindControl(progress, ids::kPostepText), shown_text, 64);
+    const std::wstring shown = shown_text;
     {
         const std::string artifacts = std::string(QX_BINARY_DIR) + "/artifacts";
         CreateDirectoryW(WindowsPath(artifacts).c_str(), nullptr);

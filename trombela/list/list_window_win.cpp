@@ -7,7 +7,6 @@
 #include "trombela/polish_texts.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <exception>
 
@@ -329,9 +328,7 @@ LRESULT Tlista_f::OnNotify(NMHDR* header) {
     case NM_DBLCLK: {
         // A click on a row's box checks or clears it.
         LVHITTESTINFO hit{};
-        const DWORD at = GetMessagePos();
-        hit.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-        ScreenToClient(view_, &hit.pt);
+        hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
         const int item = int(SendMessageW(view_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (item >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) Toggle(std::size_t(item));
         return 0;
