@@ -369,5 +369,53 @@ TEST_F(TrombelaList, TenThousandRowsOpenInUnderASecond) {
     EXPECT_TRUE(program_.Exit());
 }
 
+// A mapping the user changes is remembered for the next list with the same
+// header; a list with another header opens with its own default.
+TEST_F(TrombelaList, MappingRememberedByHeader) {
+    const std::wstring first = folder_ + L"\\a.csv", same = folder_ + L"\\b.csv", other = folder_ + L"\\c.csv";
+    ASSERT_TRUE(WriteBytes(first, "Forma;Nazwa;Ulica;Miasto\nPan;Jan;Polna 1;Lublin\n"));
+    ASSERT_TRUE(WriteBytes(same, "Forma;Nazwa;Ulica;Miasto\nPani;Anna;Lipowa 2;Radom\nPan;Piotr;Kwiatowa 3;Opole\n"));
+    ASSERT_TRUE(WriteBytes(other, "Forma;Nazwa;Miasto\nPan;Jan;Lublin\n"));
+    ASSERT_NE(program_.Start(folder_), nullptr);
+    auto selected = [](HWND list, int part) {
+        return int(SendMessageW(FindControl(list, ids::kListaColumn0 + part), CB_GETCURSEL, 0, 0));
+    };
+    auto close = [](HWND list) {
+        PostClick(FindControl(list, ids::kListaCancel));
+        for (int i = 0; i < 100 && IsWindow(list); ++i) Sleep(50);
+        return !IsWindow(list);
+    };
+    HWND list = OpenList(first);
+    ASSERT_NE(list, nullptr);
+    // Offered: form from "Forma", then Nazwa, Ulica, Miasto, nothing.
+    EXPECT_EQ(selected(list, 0), 1);
+    EXPECT_EQ(selected(list, 3), 4);
+    EXPECT_EQ(selected(list, 4), 0);
+    // The town goes to line 4 and line 3 is left empty.
+    HWND line4 = FindControl(list, ids::kListaColumn0 + 4), line3 = FindControl(list, ids::kListaColumn0 + 3);
+    SendMessageW(line4, CB_SETCURSEL, 4, 0);
+    SendMessageW(list, WM_COMMAND, MAKEWPARAM(ids::kListaColumn0 + 4, CBN_SELCHANGE), reinterpret_cast<LPARAM>(line4));
+    SendMessageW(line3, CB_SETCURSEL, 0, 0);
+    SendMessageW(list, WM_COMMAND, MAKEWPARAM(ids::kListaColumn0 + 3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(line3));
+    ASSERT_TRUE(close(list));
+
+    list = OpenList(same);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(selected(list, 3), 0);
+    EXPECT_EQ(selected(list, 4), 4);
+    EXPECT_EQ(WindowText(FindControl(list, ids::kListaCount)), L"Kopert do wydruku: 2 z 2");
+    ASSERT_TRUE(close(list));
+
+    list = OpenList(other);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(selected(list, 2), 3);  // Miasto
+    EXPECT_EQ(selected(list, 3), 0);
+    EXPECT_EQ(selected(list, 4), 0);
+    ASSERT_TRUE(close(list));
+    EXPECT_NE(ReadBytes(folder_ + L"\\ADMINI\\dane_kop_lis.txt").find("Forma\tNazwa\tUlica\tMiasto"),
+              std::string::npos);
+    EXPECT_TRUE(program_.Exit());
+}
+
 }  // namespace
 }  // namespace trombela

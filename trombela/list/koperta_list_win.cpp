@@ -12,15 +12,31 @@
 #include "trombela/list/list_job_win.h"
 #include "trombela/list/list_messages.h"
 #include "trombela/list/list_window_win.h"
+#include "trombela/list/mapping_store.h"
 #include "trombela/list/progress_window_win.h"
 #include "trombela/polish_texts.h"
 #include "trombela/preview_window_win.h"
+#include "trombela/record_io_win.h"
 
 namespace trombela {
 namespace {
 
 void SetRecipient(EnvelopeJob& job, const Recipient& recipient) {
     for (std::size_t p = 0; p < kRecipientParts; ++p) job.recipient[p] = recipient[p];
+}
+
+// The remembered mappings; a file that is missing or cannot be read is no
+// mapping remembered (lists open with the mapping their header suggests).
+std::vector<RememberedMapping> ReadMappings(const std::wstring& path) {
+    unique_file_handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    // Read no more than the file may hold; ParseMappings drops a cut line.
+    std::string bytes(kMappingFileBytes, '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), bytes.data(), DWORD(bytes.size()), &got, nullptr)) return {};
+    bytes.resize(got);
+    return ParseMappings(bytes);
 }
 
 }  // namespace
@@ -40,7 +56,12 @@ void Tkoperta_f::SpeedButton14Click() {
     // The rows are checked against the font they will be printed in.
     font_f_.CzytajFonty(kFontFileName);
     const PrintFontGlyphs glyphs(font_f_.PrintFontValue());
-    const ColumnMapping mapping = DefaultMapping(table, LooksLikeHeader(table.rows.front().fields));
+    const std::wstring mapping_file = DataPath(kListMappingFile);
+    std::vector<RememberedMapping> remembered = ReadMappings(mapping_file);
+    const bool header = LooksLikeHeader(table.rows.front().fields);
+    const std::optional<ColumnMapping> known =
+        header ? FindMapping(remembered, HeaderKey(table), ColumnCount(table)) : std::nullopt;
+    const ColumnMapping mapping = known ? *known : DefaultMapping(table, header);
     Tlista_f::Actions actions;
     actions.preview = [this](HWND owner, const Recipient& r) { PreviewListRow(owner, r); };
     actions.print = [this](HWND owner, std::size_t count, const Tlista_f::RecipientAt& at) {
@@ -48,7 +69,25 @@ void Tkoperta_f::SpeedButton14Click() {
         Guarded(owner, [&] { all = PrintList(owner, count, at); });
         return all;
     };
-    Tlista_f::ShowModal(hwnd_, table, mapping, glyphs, std::move(actions));
+    const ColumnMapping chosen = Tlista_f::ShowModal(hwnd_, table, mapping, glyphs, std::move(actions));
+    // Remembered only for a list with a header (the header is what the next
+    // list is known by) and only when it differs from what was offered. Not
+    // being able to remember is not worth a message: the settings the user
+    // stores are not touched by this file.
+    if (!chosen.has_header || (known && known->column == chosen.column) ||
+        (!known && DefaultMapping(table, true).column == chosen.column))
+        return;
+    RememberMapping(remembered, HeaderKey(table), chosen);
+    std::string text = EncodeMappings(remembered);
+    while (text.size() > kMappingFileBytes && remembered.size() > 1) {
+        remembered.pop_back();
+        text = EncodeMappings(remembered);
+    }
+    if (text.size() > kMappingFileBytes) return;
+    try {
+        WriteRecord(mapping_file, Bytes(text.begin(), text.end()));
+    } catch (const InOutError&) {
+    }
 }
 
 void Tkoperta_f::PreviewListRow(HWND owner, const Recipient& recipient) {
