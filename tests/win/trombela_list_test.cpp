@@ -278,11 +278,6 @@ TEST_F(TrombelaList, CancelAfterTheFirstEnvelope) {
     wchar_t shown_text[64] = {};
     GetWindowTextW(FindControl(progress, ids::kPostepText), shown_text, 64);
     const std::wstring shown = shown_text;
-    {
-        const std::string artifacts = std::string(QX_BINARY_DIR) + "/artifacts";
-        CreateDirectoryW(WindowsPath(artifacts).c_str(), nullptr);
-        SaveWindowBitmap(progress, WindowsPath(artifacts + "/trombela-list-progress.bmp"));
-    }
     ASSERT_TRUE(info.Finish()) << "no word on the cancelled job";
     EXPECT_EQ(shown, L"Koperta 1 z 3");
     EXPECT_NE(info.seen_text().find(L"wydrukowano 1 z 3 kopert"), std::wstring::npos)
@@ -366,6 +361,105 @@ TEST_F(TrombelaList, TenThousandRowsOpenInUnderASecond) {
     PostClick(FindControl(window, ids::kListaCancel));
     for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(50);
     EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(program_.Exit());
+}
+
+// A long list prints without the program's memory growing with it: the
+// working set is taken while envelope 50 and envelope 180 are printed.
+TEST_F(TrombelaList, LongListPrintsInMemoryThatDoesNotGrow) {
+    const std::string token = UniqueToken("M");
+    std::string text;
+    for (int r = 1; r <= 200; ++r)
+        text += "Pani;Adresat" + token + "r" + std::to_string(r) + ";ul. Lipowa " + std::to_string(r) + "\n";
+    const std::wstring list = folder_ + L"\\m.csv";
+    ASSERT_TRUE(WriteBytes(list, text));
+    ASSERT_NE(program_.Start(folder_), nullptr);
+    HWND window = OpenList(list);
+    ASSERT_NE(window, nullptr);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, program_.pid());
+    PdfOutbox outbox;
+    ASSERT_TRUE(PrintFromList(window));
+    HWND progress = nullptr;
+    for (int i = 0; i < 60000 && !progress; ++i) {
+        progress = FindTopWindow(program_.pid(), [](HWND h) { return ClassName(h) == ids::kProgressClass; });
+        if (!progress) Sleep(1);
+    }
+    ASSERT_NE(progress, nullptr);
+    HWND label = FindControl(progress, ids::kPostepText);
+    // The label is read from the window system, without asking the program.
+    auto envelope = [&] {
+        wchar_t t[64] = {};
+        GetWindowTextW(label, t, 64);
+        return std::wcstol(t + 8, nullptr, 10);  // after "Koperta "
+    };
+    SIZE_T at50 = 0, at180 = 0;
+    for (int i = 0; i < 120000 && IsWindow(progress) && !at180; ++i, Sleep(1)) {
+        const long n = envelope();
+        if (!at50 && n >= 50) at50 = WorkingSet(process);
+        if (n >= 180) at180 = WorkingSet(process);
+    }
+    CloseHandle(process);
+    ASSERT_TRUE(at50 && at180) << "the progress was not seen";
+    std::printf("200 envelopes: working set at envelope 50 %lu KiB, at 180 %lu KiB\n",
+                static_cast<unsigned long>(at50 / 1024), static_cast<unsigned long>(at180 / 1024));
+    // 130 envelopes later: about 6 KiB an envelope at most, far below a page's
+    // spooled drawing.
+    EXPECT_LT(at180, at50 + SIZE_T(800) * 1024);
+    const std::string pdf = Track(outbox.WaitFor("Adresat" + token + "r1", 120000));
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(PdfPages(pdf), 200);
+    for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(50);
+    EXPECT_TRUE(program_.Exit());
+}
+
+// A row cleared by the user is not printed and not previewed: "Podgląd"
+// shows the first checked row, and printing from that preview prints it.
+TEST_F(TrombelaList, PreviewShowsTheFirstCheckedRow) {
+    const std::string token = UniqueToken("P");
+    const std::wstring list = folder_ + L"\\p.csv";
+    ASSERT_TRUE(WriteBytes(list, "Pan;Pierwszy" + token + "\nPani;Druga" + token + "\n"));
+    ASSERT_NE(program_.Start(folder_), nullptr);
+    FillWindow();
+    const std::vector<std::wstring> before = WindowRecipient();
+    HWND window = OpenList(list);
+    ASSERT_NE(window, nullptr);
+    // The first row cleared from the keyboard: Home selects it, Space clears
+    // its box.
+    HWND view = FindControl(window, ids::kListaView);
+    PostMessageW(view, WM_KEYDOWN, VK_HOME, 0);
+    PostMessageW(view, WM_KEYUP, VK_HOME, 0);
+    PostMessageW(view, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageW(view, WM_KEYUP, VK_SPACE, 0);
+    std::wstring count;
+    for (int i = 0; i < 100 && count != L"Kopert do wydruku: 1 z 2"; ++i, Sleep(50))
+        count = WindowText(FindControl(window, ids::kListaCount));
+    ASSERT_EQ(count, L"Kopert do wydruku: 1 z 2");
+
+    PostClick(FindControl(window, ids::kListaPreview));
+    HWND preview = WaitTopWindow(
+        program_.pid(), [](HWND h) { return ClassName(h) == ids::kPreviewClass && IsWindowVisible(h); }, 30000);
+    ASSERT_NE(preview, nullptr) << "no preview";
+    PdfOutbox outbox;
+    {
+        DialogAnswerer::Action ok;
+        ok.kind = DialogAnswerer::kPrintDialog;
+        DialogAnswerer answerer(program_.pid(), ok, 60000);
+        PostClick(FindControl(preview, ids::kPodgladPrint));
+        ASSERT_TRUE(answerer.Finish());
+    }
+    const std::string pdf = Track(outbox.WaitFor("Druga" + token));
+    ASSERT_FALSE(pdf.empty()) << "the previewed row was not printed";
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfText(pdf).find("Pierwszy"), std::string::npos);
+    PostClick(FindControl(preview, ids::kPodgladClose));
+    for (int i = 0; i < 100 && IsWindow(preview); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(preview));
+    // The list is still there, with the row still cleared.
+    EXPECT_EQ(WindowText(FindControl(window, ids::kListaCount)), L"Kopert do wydruku: 1 z 2");
+    PostClick(FindControl(window, ids::kListaCancel));
+    for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(WindowRecipient(), before);
     EXPECT_TRUE(program_.Exit());
 }
 

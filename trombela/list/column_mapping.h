@@ -45,7 +45,8 @@ std::size_t FirstDataRow(const ColumnMapping& mapping);
 std::wstring RecipientSummary(const Recipient& r);
 
 // The header's names in one text, to remember a mapping by; fields are
-// joined with a tab (which a name cannot hold once the list is split).
+// joined with a tab. A quoted name holding a tab itself gives the same key
+// as the two names around it; such headers share their remembered mapping.
 std::wstring HeaderKey(const ListTable& table);
 
 }  // namespace trombela
