@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <cstdlib>
@@ -434,6 +435,17 @@ TEST_F(TrombelaList, PreviewShowsTheFirstCheckedRow) {
     for (int i = 0; i < 100 && count != L"Kopert do wydruku: 1 z 2"; ++i, Sleep(50))
         count = WindowText(FindControl(window, ids::kListaCount));
     ASSERT_EQ(count, L"Kopert do wydruku: 1 z 2");
+    // The mouse on the first row's box checks it again and clears it again.
+    RECT header_box{};
+    GetWindowRect(FindWindowExW(view, nullptr, WC_HEADERW, nullptr), &header_box);
+    const LPARAM box = MAKELPARAM(8, header_box.bottom - header_box.top + 6);
+    for (const wchar_t* expected : {L"Kopert do wydruku: 2 z 2", L"Kopert do wydruku: 1 z 2"}) {
+        PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, box);
+        PostMessageW(view, WM_LBUTTONUP, 0, box);
+        for (int i = 0; i < 100 && count != expected; ++i, Sleep(50))
+            count = WindowText(FindControl(window, ids::kListaCount));
+        EXPECT_EQ(count, expected);
+    }
 
     PostClick(FindControl(window, ids::kListaPreview));
     HWND preview = WaitTopWindow(

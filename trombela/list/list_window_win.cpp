@@ -7,6 +7,7 @@
 #include "trombela/polish_texts.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <exception>
 
@@ -30,6 +31,25 @@ std::wstring PartName(std::size_t part) {
 }
 
 }  // namespace
+
+// A click on a row's box checks or clears it. The click is taken before the
+// list view sees it: with rows it asks for (owner data) the list view keeps
+// no check marks of its own, and systems differ in whether such a click is
+// reported at all.
+LRESULT CALLBACK Tlista_f::ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        LVHITTESTINFO hit{};
+        hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        const int item = int(SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (item >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
+            SetFocus(hwnd);
+            reinterpret_cast<Tlista_f*>(data)->Toggle(std::size_t(item));
+            return 0;
+        }
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ViewProc, 0);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
 
 ColumnMapping Tlista_f::ShowModal(HWND owner, const ListTable& table, const ColumnMapping& mapping,
                                   const GlyphSource& glyphs, Actions actions) {
@@ -120,6 +140,7 @@ bool Tlista_f::Create(HWND owner) {
                  LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     // The check marks are ours: the list view asks for them with each row.
     SendMessageW(view_, LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);
+    SetWindowSubclass(view_, ViewProc, 0, reinterpret_cast<DWORD_PTR>(this));
     const std::wstring headings[] = {W(texts::kListRecipientHeading), W(texts::kListReasonHeading)};
     const int widths[] = {440, 236};
     for (int c = 0; c < 2; ++c) {
@@ -322,15 +343,6 @@ LRESULT Tlista_f::OnNotify(NMHDR* header) {
             else cell_ = entries_[item].reason;
             lstrcpynW(info->item.pszText, cell_.c_str(), info->item.cchTextMax);
         }
-        return 0;
-    }
-    case NM_CLICK:
-    case NM_DBLCLK: {
-        // A click on a row's box checks or clears it.
-        LVHITTESTINFO hit{};
-        hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
-        const int item = int(SendMessageW(view_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-        if (item >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) Toggle(std::size_t(item));
         return 0;
     }
     case LVN_KEYDOWN: {

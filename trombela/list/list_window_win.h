@@ -52,6 +52,7 @@ private:
     Tlista_f(const ListTable& table, const ColumnMapping& mapping, const GlyphSource& glyphs, Actions actions);
     bool Create(HWND owner);
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
     LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(int id, int code);
     LRESULT OnNotify(NMHDR* header);
