@@ -26,6 +26,11 @@ TEST(TrombelaListMapping, HeaderRecognisedByItsNames) {
         {{L"wiersz 1", L"Wiersz 2"}, true},
         {{L"Pan", L"Jan Nowak", L"ul. Polna 3", L"00-950 Warszawa"}, false},
         {{L"Firma", L"Ulica", L"00-950"}, false},  // a number is data, not a name
+        {{L"Forma", L"Nazwa", L"Adres", L"Uwagi"}, true},
+        {{L"Forma", L"", L"", L"Nazwa", L""}, true},  // empty fields do not count
+        // A recipient whose form of address is a column name is still data.
+        {{L"Firma", L"ABC Sp. z o.o.", L"ul. Polna 1", L"00-001 Warszawa"}, false},
+        {{L"Forma", L"Uwagi"}, false},  // half is not more than half
         {{L""}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(LooksLikeHeader(c.first), c.header) << c.first[0];

@@ -69,13 +69,17 @@ std::size_t ColumnCount(const ListTable& table) {
 }
 
 bool LooksLikeHeader(const std::vector<std::wstring>& first_row) {
-    bool named = false;
+    std::size_t named = 0, filled = 0;
     for (const std::wstring& field : first_row) {
         if (IsNumber(field)) return false;
         const std::wstring f = Fold(field);
-        if (IsFormName(f) || IsLineName(f)) named = true;
+        if (f.empty()) continue;
+        ++filled;
+        if (IsFormName(f) || IsLineName(f)) ++named;
     }
-    return named;
+    // More than half: a recipient whose form of address is "Firma" is still
+    // a recipient.
+    return named * 2 > filled;
 }
 
 ColumnMapping DefaultMapping(const ListTable& table, bool has_header) {

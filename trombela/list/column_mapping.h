@@ -24,10 +24,10 @@ using Recipient = std::array<std::wstring, kRecipientParts>;
 // The widest row of the table (the number of columns the mapping can offer).
 std::size_t ColumnCount(const ListTable& table);
 
-// A first line is a header when one of its fields is a column name this
-// program knows (Forma, Imię i nazwisko, Ulica, Kod, Miejscowość, Wiersz 2,
-// ...; case, Polish letters and spacing do not matter) and no field of it is
-// a number.
+// A first line is a header when more than half of its filled fields are
+// column names this program knows (Forma, Imię i nazwisko, Ulica, Kod,
+// Miejscowość, Wiersz 2, ...; case, Polish letters and spacing do not
+// matter) and no field of it is a number.
 bool LooksLikeHeader(const std::vector<std::wstring>& first_row);
 
 // The mapping offered before the user changes it. With a header: the form
