@@ -45,6 +45,7 @@ enum ControlId : int {
     kSpeedButton11,       // Zapisz profil
     kSpeedButton12,       // Czytaj ustalenia domyślne
     kSpeedButton13,       // Podgląd
+    kSpeedButton14,       // Drukuj z listy...
     kComboBox1 = 230,     // named envelope size
     kStaticText = 300,    // first of the plain captions
 };
@@ -60,8 +61,28 @@ enum PodgladId : int {
     kPodgladPage,         // the drawn envelope
 };
 
+// The address list window and its controls.
+enum ListaId : int {
+    kListaView = 500,      // the rows, each with its check box
+    kListaCount,           // how many envelopes will be printed
+    kListaHeader,          // "pierwszy wiersz to nagłówek"
+    kListaColumn0 = 510,   // column of the form of address; +1..+4 the lines
+    kListaPreview = 520,   // Podgląd
+    kListaPrint,           // Drukuj
+    kListaCancel,          // Anuluj
+};
+
+// The progress window of a list print.
+enum PostepId : int {
+    kPostepText = 540,  // "Koperta 2 z 10"
+    kPostepBar,
+    kPostepCancel,  // Anuluj
+};
+
 // The window class of the main window, so other programs can find it.
 inline constexpr wchar_t kFormClass[] = L"Tkoperta_f";
 inline constexpr wchar_t kPreviewClass[] = L"Tpodglad_f";
+inline constexpr wchar_t kListClass[] = L"Tlista_f";
+inline constexpr wchar_t kProgressClass[] = L"Tpostep_f";
 
 }  // namespace trombela::ids

@@ -18,6 +18,8 @@ inline constexpr const char kOptionsFile[] = "\\ADMINI\\dane_kop_ori_1.dat";
 inline constexpr const char kAddressFormFile[] = "\\ADMINI\\dane_kop_for.dat";
 // The named envelope size of the default settings (see envelope_sizes.h).
 inline constexpr const char kEnvelopeSizeFile[] = "\\ADMINI\\dane_kop_roz_1.dat";
+// The column mappings of address lists, remembered by their header.
+inline constexpr const char kListMappingFile[] = "\\ADMINI\\dane_kop_lis.txt";
 inline constexpr const char kProfileFolder[] = "\\Koperty";
 inline constexpr const char kFontFolder[] = "\\FONT\\";
 inline constexpr const char kFontFileName[] = "font_dolmen_2007.dat";

@@ -9,8 +9,14 @@
 namespace trombela {
 namespace {
 
-// The canvas font of the job: a negative height selects the character height
-// without internal leading; an empty face lets the device choose its own.
+void Text(HDC dc, DevicePoint at, const std::wstring& text) {
+    TextOutW(dc, at.x, at.y, text.c_str(), int(text.size()));
+}
+
+}  // namespace
+
+// A negative height selects the character height without internal leading;
+// an empty face lets the device choose its own.
 unique_hfont MakePrintFont(const PrintFont& f, int dpi_y) {
     LOGFONTW lf{};
     lf.lfHeight = FontHeight(f.size, dpi_y);
@@ -24,12 +30,6 @@ unique_hfont MakePrintFont(const PrintFont& f, int dpi_y) {
     lstrcpynW(lf.lfFaceName, Cp1250ToWide(f.face).c_str(), LF_FACESIZE);
     return unique_hfont(CreateFontIndirectW(&lf));
 }
-
-void Text(HDC dc, DevicePoint at, const std::wstring& text) {
-    TextOutW(dc, at.x, at.y, text.c_str(), int(text.size()));
-}
-
-}  // namespace
 
 void DrawEnvelope(HDC dc, const EnvelopeJob& job) {
     DrawEnvelope(dc, job, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));

@@ -3,6 +3,7 @@
 // the job (StartDoc/EndDoc) and the page. The preview draws through the same
 // function onto the screen, so what it shows is what the printer gets.
 #pragma once
+#include "setup/base/unique_handle.h"
 #include "trombela/font_record.h"
 #include "trombela/picture_win.h"
 
@@ -29,5 +30,8 @@ void DrawEnvelope(HDC dc, const EnvelopeJob& job);
 // Draws in the dots of a printer of dpi_x x dpi_y, whatever `dc` is: the
 // preview maps those dots onto the screen.
 void DrawEnvelope(HDC dc, const EnvelopeJob& job, int dpi_x, int dpi_y);
+
+// The canvas font of the job at the device's vertical resolution.
+unique_hfont MakePrintFont(const PrintFont& f, int dpi_y);
 
 }  // namespace trombela

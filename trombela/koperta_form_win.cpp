@@ -153,6 +153,7 @@ void Tkoperta_f::OnCommand(int id, int code) {
     case ids::kSpeedButton11: Guard(&Tkoperta_f::SpeedButton11Click); break;
     case ids::kSpeedButton12: Guard(&Tkoperta_f::SpeedButton12Click); break;
     case ids::kSpeedButton13: Guard(&Tkoperta_f::SpeedButton13Click); break;
+    case ids::kSpeedButton14: Guard(&Tkoperta_f::SpeedButton14Click); break;
     case ids::kRadioButton1: Guard(&Tkoperta_f::RadioButton1Click); break;
     case ids::kRadioButton2: Guard(&Tkoperta_f::RadioButton2Click); break;
     case ids::kRadioButton3: Guard(&Tkoperta_f::RadioButton3Click); break;

@@ -12,6 +12,7 @@
 #include "trombela/envelope_printer_win.h"
 #include "trombela/file_dialogs_win.h"
 #include "trombela/font_store_win.h"
+#include "trombela/list/column_mapping.h"
 #include "trombela/print_job_win.h"
 #include "trombela/records.h"
 #include "trombela/stored_record.h"
@@ -60,6 +61,7 @@ public:
     void SpeedButton11Click();  // save profile
     void SpeedButton12Click();  // read defaults
     void SpeedButton13Click();  // preview
+    void SpeedButton14Click();  // print from an address list
     void RadioButton1Click();
     void RadioButton2Click();
     void RadioButton3Click();
@@ -81,7 +83,8 @@ public:
     Image Image1, Image2, Image3;
     Label Label5, Label7;
     SpeedButton SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton6, SpeedButton7,
-        SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12, SpeedButton13;
+        SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12, SpeedButton13,
+        SpeedButton14;
 
     FileDialog OpenDialog1, OpenDialog2, SaveDialog1;
 
@@ -129,9 +132,13 @@ private:
     EnvelopeJob JobFromWindow();
     JobPaper PaperFromWindow() const;
     void PrintEnvelope(HWND owner);
+    unique_memory_dc OpenJobPrinter(HWND owner, std::wstring& output);
     PrinterPage MeasureJobPage();
     std::wstring PageDescription(const PrinterPage& page) const;
 
+    // Printing from an address list (list/koperta_list_win.cpp).
+    void PreviewListRow(HWND owner, const Recipient& recipient);
+    bool PrintList(HWND owner, std::size_t count, const std::function<Recipient(std::size_t)>& recipient);
     void MakeDataFolderCurrent();
     std::wstring DataPath(const char* name) const;
     void SetCaption(const std::wstring& text);

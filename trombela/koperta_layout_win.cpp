@@ -129,6 +129,7 @@ void Tkoperta_f::BuildControls() {
         {&SpeedButton9, kSpeedButton9, texts::kPomoc},
         {&SpeedButton4, kSpeedButton4, texts::kDrukujKoperte},
         {&SpeedButton13, kSpeedButton13, texts::kPodglad},
+        {&SpeedButton14, kSpeedButton14, texts::kDrukujZListy},
     };
     int y = 8;
     for (const auto& c : commands) {
@@ -136,8 +137,9 @@ void Tkoperta_f::BuildControls() {
         y += 40;
     }
 
-    // Right edge.
-    Image1.Create(hwnd_, kImage1, S({624, 334, 192, 118}), false);
+    // Right edge: the decorative picture fills what the command column leaves
+    // above the clock.
+    Image1.Create(hwnd_, kImage1, S({624, 374, 192, 78}), false);
     Image1.SetPainter(PaintEnvelopeDecoration);
     Label5.Create(hwnd_, kLabel5, texts::kClockStart, S({624, 460, 192, 18}), bold_font_.get(), Label::kCentre);
     Label7.Create(hwnd_, kLabel7, "", S({624, 486, 192, 18}), f, Label::kCentre);

@@ -52,19 +52,30 @@ void Tkoperta_f::SpeedButton4Click() { PrintEnvelope(hwnd_); }
 
 void Tkoperta_f::PrintEnvelope(HWND owner) {
     DataFolderKeeper keep([this] { MakeDataFolderCurrent(); });
+    std::wstring output;
+    unique_memory_dc dc = OpenJobPrinter(owner, output);
+    if (!dc) return;
+    const EnvelopeJob job = JobFromWindow();
+    RunPrintJob(dc.get(), Cp1250ToWide(texts::kCaptionDefault), output,
+                [&](HDC printer) { DrawEnvelope(printer, job); });
+}
+
+// The print dialog, "Print to file", and the job's paper on the chosen
+// printer: the steps every job takes before its first page. Null when the
+// user stopped at one of them.
+unique_memory_dc Tkoperta_f::OpenJobPrinter(HWND owner, std::wstring& output) {
     bool to_file = false;
-    if (!printer_.Choose(owner, &to_file)) return;
+    if (!printer_.Choose(owner, &to_file)) return unique_memory_dc();
     // "Print to file": the job goes into a file the user names, as the
     // printer's driver writes it, instead of to the printer.
-    std::wstring output;
+    output.clear();
     if (to_file) {
         FileDialog target(FileDialog::kSave, texts::kPrintFileFilter, texts::kPrintFileDefExt);
         target.OverwritePrompt = true;
         target.InitialDir = data_folder_;
-        if (!target.Execute(owner)) return;
+        if (!target.Execute(owner)) return unique_memory_dc();
         output = target.FileName;
     }
-    const EnvelopeJob job = JobFromWindow();
     const JobPaper paper = PaperFromWindow();
     bool paper_taken = true;
     unique_memory_dc dc = printer_.CreateDc(paper, false, &paper_taken);
@@ -75,10 +86,9 @@ void Tkoperta_f::PrintEnvelope(HWND owner) {
                                       L".\n" + Cp1250ToWide(texts::kPaperMissing2) +
                                       Millimetres(page.paper_width, page.dpi_x) + L" \x00D7 " +
                                       Millimetres(page.paper_height, page.dpi_y) + Cp1250ToWide(texts::kMmQuestion);
-        if (!Ask(owner, question, texts::kPytanie, MB_ICONQUESTION)) return;
+        if (!Ask(owner, question, texts::kPytanie, MB_ICONQUESTION)) return unique_memory_dc();
     }
-    RunPrintJob(dc.get(), Cp1250ToWide(texts::kCaptionDefault), output,
-                [&](HDC printer) { DrawEnvelope(printer, job); });
+    return dc;
 }
 
 // The page the job would have now: the printer chosen last (or the default

@@ -89,4 +89,47 @@ inline constexpr const char kPaperMissing1[] = "Drukarka nie ma papieru w rozmia
 inline constexpr const char kPaperMissing2[] = "Drukowa\xE6 na papierze ";  // Drukować na papierze 
 inline constexpr const char kMmQuestion[] = " mm?";
 
+
+// Texts of printing from an address list: the list window, its messages,
+// the progress window.
+inline constexpr const char kDrukujZListy[] = "Drukuj z listy...";
+inline constexpr const char kListFilter[] = "Listy adresowe (*.csv, *.txt)|*.csv;*.txt";
+inline constexpr const char kListDefExt[] = "*.csv";
+inline constexpr const char kListTitle[] = "Koperty z listy";
+inline constexpr const char kListCount[] = "Kopert do wydruku: ";
+inline constexpr const char kListRows[] = " z ";
+inline constexpr const char kListHeaderBox[] = "pierwszy wiersz to nag\xB3\xF3wek";  // pierwszy wiersz to nagłówek
+inline constexpr const char kListNone[] = "(brak)";
+inline constexpr const char kListColumn[] = "Kolumna ";
+inline constexpr const char kListLine[] = "Wiersz ";
+inline constexpr const char kListRecipientHeading[] = "Odbiorca, jak zostanie wydrukowany";
+inline constexpr const char kListReasonHeading[] = "Uwagi";
+inline constexpr const char kListPrint[] = "Drukuj";
+inline constexpr const char kAnuluj[] = "Anuluj";
+inline constexpr const char kListTooLongMid[] = " znak\xF3w, mie\x9C" "ci si\xEA ";  //  znaków, mieści się 
+inline constexpr const char kListHasBreak[] = "podzia\xB3 wiersza w polu";  // podział wiersza w polu
+inline constexpr const char kListNoGlyphs[] = "czcionka druku nie ma znak\xF3w ";  // czcionka druku nie ma znaków 
+inline constexpr const char kListNothingChecked[] = "Nie zaznaczono \xBF" "adnej koperty.";  // Nie zaznaczono żadnej koperty.
+inline constexpr const char kListUnreadable[] = "Nie mo\xBFna odczyta\xE6 listy adres\xF3w:";  // Nie można odczytać listy adresów:
+inline constexpr const char kListFileLine[] = "Linia pliku: ";
+inline constexpr const char kListEmpty[] = "Lista nie zawiera \xBF" "adnego adresu.";  // Lista nie zawiera żadnego adresu.
+inline constexpr const char kListTooLarge[] = "Plik jest wi\xEAkszy ni\xBF ";  // Plik jest większy niż 
+inline constexpr const char kListMegabytes[] = " MB.";
+inline constexpr const char kListUtf16[] = "Plik jest zapisany w UTF-16; zapisz go jako UTF-8 lub Windows-1250.";
+inline constexpr const char kListBadUtf8[] = "Plik oznaczony jako UTF-8 zawiera bajty spoza UTF-8.";
+inline constexpr const char kListNotText[] = "To nie jest plik tekstowy (zawiera bajt zerowy).";
+inline constexpr const char kListUnclosedQuote[] = "Cudzys\xB3\xF3w otwarty w tej linii nie jest zamkni\xEAty do ko\xF1" "ca pliku.";  // Cudzysłów otwarty w tej linii nie jest zamknięty do końca pliku.
+inline constexpr const char kListAfterQuote[] = "Tekst po zamykaj\xB9" "cym cudzys\xB3owie pola.";  // Tekst po zamykającym cudzysłowie pola.
+inline constexpr const char kListTooManyRows[] = "Lista ma wi\xEA" "cej wierszy ni\xBF ";  // Lista ma więcej wierszy niż 
+inline constexpr const char kListTooManyFields[] = "Wiersz ma wi\xEA" "cej p\xF3l ni\xBF ";  // Wiersz ma więcej pól niż 
+inline constexpr const char kListFieldTooLong[] = "Pole jest d\xB3u\xBFsze ni\xBF ";  // Pole jest dłuższe niż 
+inline constexpr const char kListCharsEnd[] = " znak\xF3w.";  //  znaków.
+inline constexpr const char kListEnd[] = ".";
+inline constexpr const char kProgressTitle[] = "Drukowanie kopert";
+inline constexpr const char kProgressEnvelope[] = "Koperta ";
+inline constexpr const char kProgressOf[] = " z ";
+inline constexpr const char kListCancelled1[] = "Wydruk przerwany: wydrukowano ";
+inline constexpr const char kListCancelled2[] = " kopert.";
+inline constexpr const char kListInfoTitle[] = "Informacja";
+
 }  // namespace trombela::texts
