@@ -127,9 +127,12 @@ LRESULT Tkoperta_f::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         KillTimer(hwnd_, kTimer1);
         if (options_.quit_on_close) PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        // The window's own last clean-up still needs its handle.
+        HWND hwnd = hwnd_;
         hwnd_ = nullptr;
-        break;
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
