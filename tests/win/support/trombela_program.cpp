@@ -4,9 +4,12 @@
 #include "trombela/font_record.h"
 #include "trombela/records.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace trombela_test {
 
@@ -62,6 +65,26 @@ bool TrombelaProgram::Exit() {
     return answered && WaitForSingleObject(process_.hProcess, 30000) == WAIT_OBJECT_0;
 }
 
+namespace {
+
+std::vector<std::string>& PrintedPdfs() {
+    static std::vector<std::string> pdfs;
+    return pdfs;
+}
+
+class PrintedPdfsCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        for (const std::string& pdf : PrintedPdfs()) RunUnix("rm -f '" + pdf + "'");
+        PrintedPdfs().clear();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kPrintedPdfsCleanup =
+    ::testing::AddGlobalTestEnvironment(new PrintedPdfsCleanup);
+
+}  // namespace
+
 PdfOutbox::PdfOutbox() {
     marker_ = UnixPath(MakeTempFolder(L"outbox")) + "/marker";
     RunUnix("mkdir -p \"$HOME/PDF\"; touch '" + marker_ + "'");
@@ -76,7 +99,10 @@ std::string PdfOutbox::WaitFor(const std::string& token, DWORD timeout_ms) const
                     "'); do pdftotext \"$f\" - 2>/dev/null | grep -q '" + token + "' && echo \"$f\" && break; done",
                 &found);
         while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
-        if (!found.empty()) return found;
+        if (!found.empty()) {
+            PrintedPdfs().push_back(found);
+            return found;
+        }
         Sleep(500);
     } while (GetTickCount() - start < timeout_ms);
     return {};

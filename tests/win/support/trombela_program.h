@@ -47,6 +47,9 @@ private:
 // same queue at the same time do not get in the way.
 class PdfOutbox {
 public:
+    // The PDFs it finds are deleted when the test program's tests are over
+    // (their paths are returned and read after the outbox is gone): only
+    // those, as another bench may be printing into the same outbox.
     PdfOutbox();
     // The PDF with `token` in its text delivered since this object was made,
     // or "" after `timeout_ms`.
