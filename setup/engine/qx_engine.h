@@ -180,6 +180,8 @@ public:
     bool RollBack();
     // A run that ended well: its log takes the place of the earlier one.
     void CommitLog();
+    // Closes this run's log file (the next line opens it again).
+    void CloseRunLog();
     void RemoveBackups();
     // A file an earlier installation of the product logged as its own.
     bool OwnedBefore(const std::string& path) const;
@@ -221,6 +223,11 @@ private:
     // The log in place once the run ends well; m_LogPath is this run's own
     // beside it until then.
     std::string m_FinalLogPath;
+    // This run's log, open from its first line until the run ends, and the
+    // path it was opened by.
+    unique_file_handle m_LogFile;
+    std::string m_LogFilePath;
+    void OpenRunLog();
     // Every line this run logged, as written, for its rollback.
     std::string m_LogText;
     // FILE paths of the earlier installation's log (folded).

@@ -74,6 +74,7 @@ void CQXEngine::PrepareLog() {
     m_LogPath = ExpandPath("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.new");
     m_InstallerFolderIsNew = !FolderThere(WithoutTrailingBackslash(m_InstallerFolder));
     // One left by a run that never came to its end is no record of anything.
+    CloseRunLog();
     SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(m_LogPath.c_str());
     m_LogText.clear();
@@ -164,6 +165,7 @@ bool CQXEngine::RollBack() {
     m_Registry.Watch(nullptr);
     // The run's log is no record of anything once the run is undone; it goes
     // first, so the installer folder this run made can go with the rest.
+    CloseRunLog();
     SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(m_LogPath.c_str());
     const UninstallLog log = ReadRunLines(m_LogText);
@@ -187,6 +189,7 @@ bool CQXEngine::RollBack() {
 
 void CQXEngine::CommitLog() {
     m_Registry.Watch(nullptr);
+    CloseRunLog();
     if (!FileExists(m_LogPath)) return;
     SetFileAttributesA(m_FinalLogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!MoveFileExA(m_LogPath.c_str(), m_FinalLogPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -117,6 +117,7 @@ EngineBench::EngineBench() {
 }
 
 EngineBench::~EngineBench() {
+    engine.CloseRunLog();
     RemoveTree(work);
     RemoveTree(install);
     RemoveTree(installer);
