@@ -118,6 +118,7 @@ EngineBench::EngineBench() {
 
 EngineBench::~EngineBench() {
     engine.CloseRunLog();
+    engine.RemoveBackups();
     RemoveTree(work);
     RemoveTree(install);
     RemoveTree(installer);
