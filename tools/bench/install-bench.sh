@@ -64,6 +64,8 @@ fi
 
 # --- builds: optimised, without sanitizers --------------------------------------
 . "$root/tools/env/wine-env.sh"
+# The display and the Wine server it starts stop with the bench.
+bench_track_started
 if bench_can_run_32bit; then
     win="$root/build/win"; arch=i686; nsis_target=x86-unicode; nsis_programs='$PROGRAMFILES'
 else
