@@ -85,8 +85,10 @@ ProductInfo FindProduct(const std::string& code) {
 
 UninstallLog ReadUninstallLog(const ProductInfo& product) {
     UninstallLog failed;
-    unique_file_handle file(CreateFileA(product.logPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Setup keeps its log open for writing while it runs; every line it has
+    // written is whole, so the log reads while it grows.
+    unique_file_handle file(CreateFileA(product.logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD e = GetLastError();
         failed.problem = (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) ? LogProblem::Missing

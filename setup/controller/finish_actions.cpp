@@ -64,7 +64,9 @@ void CMainFrame::RunFinishActions() {
         RemoveWorkFolder();
     }
     Trace("z2");
-    SetTimer(Hwnd(), kTimerClose, 400, nullptr);
+    // The Complete page's last paint and the programs just started get a
+    // moment before the frame goes; a silent run has neither to wait for.
+    SetTimer(Hwnd(), kTimerClose, SilentRun() ? 1 : 400, nullptr);
 }
 
 void CMainFrame::RemoveWorkFolder() {

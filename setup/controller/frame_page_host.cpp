@@ -130,6 +130,8 @@ bool FramePageHost::RunUndoneWhole() const {
     return RecordedRollback() == kRollbackWhole && frame_.m_bPreviousVersionRemoved == 0;
 }
 
+bool FramePageHost::PagesUnseen() const { return SilentRun(); }
+
 std::string FramePageHost::LanguageFileText(const std::string& section, const std::string& key) const {
     return LanguageText(section.c_str(), key.c_str());
 }

@@ -45,6 +45,7 @@ public:
     bool RunCutShort() const override;
     bool RunCancelled() const override;
     bool RunUndoneWhole() const override;
+    bool PagesUnseen() const override;
     std::string LanguageFileText(const std::string& section, const std::string& key) const override;
 
 private:

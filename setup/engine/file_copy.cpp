@@ -37,15 +37,21 @@ int AskAboutFailedCopy(const std::string& message, bool onlyCancel) {
 
 int CQXEngine::CopyOneFile(const std::string& source, const std::string& destination, bool critical) {
     for (;;) {
-        // The file there now is kept aside first; without that copy it is
-        // not written over, and the copy counts as failed.
-        const bool keptAside = BackUpBeforeReplace(destination);
+        // The file there now is kept aside first; without that it is not
+        // written over, and the copy counts as failed.
+        bool movedAway = false;
+        const bool keptAside = MoveAsideBeforeReplace(destination, &movedAway);
         const DWORD attributes = GetFileAttributesA(destination.c_str());
         if (keptAside && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
         // The system's copy moves the data in large blocks and keeps the
         // source's times; nothing here grows with the payload.
         const BOOL copied = keptAside && CopyFileA(source.c_str(), destination.c_str(), FALSE);
+        // A copy that failed leaves the file that was there where it was,
+        // for Ignore and for the run that goes on without this one.
+        const DWORD copyError = GetLastError();
+        if (!copied && movedAway) PutBackMovedAside(destination);
+        SetLastError(copyError);
         if (destination.find("Fonts") != std::string::npos) {
             // A font is put into the font table from a copy under its own
             // name beside the source; whatever fails here is not reported.

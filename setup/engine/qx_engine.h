@@ -180,6 +180,15 @@ public:
     // not write it, a copy goes into setup's own backup folder. False when
     // that copy could not be made: the file must then not be replaced.
     bool BackUpBeforeReplace(const std::string& path) override;
+    // The same for a file the caller replaces whole: it may move into the
+    // backup folder instead of being copied (*movedAway then says so, and
+    // the path is empty until the caller writes it).
+    bool MoveAsideBeforeReplace(const std::string& path, bool* movedAway);
+    // Puts back a copy of the file MoveAsideBeforeReplace just moved away,
+    // when the new one could not be written; the backup stays for the
+    // rollback. False when it could not go back (the backup is then kept
+    // after the run, named in the trace).
+    bool PutBackMovedAside(const std::string& path);
     // The levels of a folder path that are there before the run makes it.
     void NoteExistingFolders(const std::string& path);
     // A run that failed or was cancelled: every change it made is undone by
@@ -189,6 +198,8 @@ public:
     bool RollBack();
     // A run that ended well: its log takes the place of the earlier one.
     void CommitLog();
+    // Closes this run's log file (the next line opens it again).
+    void CloseRunLog();
     void RemoveBackups();
     // A file an earlier installation of the product logged as its own.
     bool OwnedBefore(const std::string& path) const;
@@ -230,6 +241,11 @@ private:
     // The log in place once the run ends well; m_LogPath is this run's own
     // beside it until then.
     std::string m_FinalLogPath;
+    // This run's log, open from its first line until the run ends, and the
+    // path it was opened by.
+    unique_file_handle m_LogFile;
+    std::string m_LogFilePath;
+    void OpenRunLog();
     // Every line this run logged, as written, for its rollback.
     std::string m_LogText;
     // FILE paths of the earlier installation's log (folded).
@@ -238,6 +254,9 @@ private:
     RollbackRecord m_Rollback;
     std::string m_BackupFolder;
     int m_BackupCount = 0;
+    // Backups of files that could not go back to their place: never deleted.
+    std::set<std::string> m_StrandedBackups;
+    bool KeepAside(const std::string& path, bool mayMove, bool* movedAway);
     // Files and folders this run wrote or made (folded): the first touch counts.
     std::set<std::string> m_TouchedFiles;
     std::set<std::string> m_MadeFolders;

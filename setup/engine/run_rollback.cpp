@@ -74,6 +74,7 @@ void CQXEngine::PrepareLog() {
     m_LogPath = ExpandPath("<WindowsFolder>\\Installer\\<ProductCode>\\uninstall.new");
     m_InstallerFolderIsNew = !FolderThere(WithoutTrailingBackslash(m_InstallerFolder));
     // One left by a run that never came to its end is no record of anything.
+    CloseRunLog();
     SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(m_LogPath.c_str());
     m_LogText.clear();
@@ -98,7 +99,14 @@ void CQXEngine::NoteForRollback(const std::string& key, const std::string& value
     m_LogText += std::string(key.c_str()) + "=" + value.c_str() + "\r\n";
 }
 
-bool CQXEngine::BackUpBeforeReplace(const std::string& path) {
+bool CQXEngine::BackUpBeforeReplace(const std::string& path) { return KeepAside(path, false, nullptr); }
+
+bool CQXEngine::MoveAsideBeforeReplace(const std::string& path, bool* movedAway) {
+    return KeepAside(path, true, movedAway);
+}
+
+bool CQXEngine::KeepAside(const std::string& path, bool mayMove, bool* movedAway) {
+    if (movedAway) *movedAway = false;
     // The first touch tells: a file this run wrote itself has nothing to give back.
     if (!m_TouchedFiles.insert(Folded(path)).second) return true;
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -120,13 +128,35 @@ bool CQXEngine::BackUpBeforeReplace(const std::string& path) {
         }
     }
     const std::string backup = m_BackupFolder + "\\" + std::to_string(++m_BackupCount);
-    if (!CopyFileA(path.c_str(), backup.c_str(), TRUE)) {
+    // A file about to be replaced whole moves into the backup folder on the
+    // same volume, which writes none of its bytes again (an upgrade replaces
+    // every file); a link moves as the link. A file in use, or on another
+    // volume, is copied as any other.
+    if (mayMove && MoveFileExA(path.c_str(), backup.c_str(), 0)) {
+        if (movedAway) *movedAway = true;
+    } else if (!CopyFileA(path.c_str(), backup.c_str(), TRUE)) {
         Trace("no backup of " + path);
         m_TouchedFiles.erase(Folded(path));
         return false;
     }
     m_Rollback.AddBackup(path, backup);
     return true;
+}
+
+bool CQXEngine::PutBackMovedAside(const std::string& path) {
+    const std::string* backup = m_Rollback.BackupOf(path);
+    if (!backup) return false;
+    // A copy, not the move back: the backup stays this run's record of the
+    // file, as it is for a file that was copied aside, so a later line of
+    // the run that names the file (a file of the earlier installation is
+    // logged again) gives it back rather than removing it. What lies at the
+    // path now is at most what the failed copy left.
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (CopyFileA(backup->c_str(), path.c_str(), FALSE)) return true;
+    // Nothing stored is lost: the backups' removal leaves this one alone.
+    Trace("the file kept aside could not go back: " + path + " (it stays as " + *backup + ")");
+    m_StrandedBackups.insert(*backup);
+    return false;
 }
 
 void CQXEngine::NoteExistingFolders(const std::string& path) {
@@ -164,6 +194,7 @@ bool CQXEngine::RollBack() {
     m_Registry.Watch(nullptr);
     // The run's log is no record of anything once the run is undone; it goes
     // first, so the installer folder this run made can go with the rest.
+    CloseRunLog();
     SetFileAttributesA(m_LogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(m_LogPath.c_str());
     const UninstallLog log = ReadRunLines(m_LogText);
@@ -187,6 +218,7 @@ bool CQXEngine::RollBack() {
 
 void CQXEngine::CommitLog() {
     m_Registry.Watch(nullptr);
+    CloseRunLog();
     if (!FileExists(m_LogPath)) return;
     SetFileAttributesA(m_FinalLogPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!MoveFileExA(m_LogPath.c_str(), m_FinalLogPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -197,6 +229,8 @@ void CQXEngine::RemoveBackups() {
     if (m_BackupFolder.empty()) return;
     for (int i = 1; i <= m_BackupCount; ++i) {
         const std::string backup = m_BackupFolder + "\\" + std::to_string(i);
+        // Nothing stored is lost: a file that could not go back stays.
+        if (m_StrandedBackups.count(backup)) continue;
         SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(backup.c_str());
     }

@@ -12,7 +12,10 @@ namespace qx::pages {
 
 namespace {
 constexpr UINT_PTR kProgressTimer = 1;
+// The page paints itself before the run takes the user-interface thread; a
+// page nobody sees starts the run at once.
 constexpr int kProgressTimerMs = 300;
+constexpr int kUnseenProgressTimerMs = 1;
 
 // A language-file text for a control: a missing key leaves the layout's own
 // text rather than blanking the control.
@@ -72,7 +75,7 @@ void CImageWindow::StartProgressPage() {
     SetControlText("IDC_INSTALLINFO", "");
     InvalidateRect(hwnd_, nullptr, TRUE);
     UseProgressControls("IDC_PROGRESS1", "IDC_INFO", "IDC_INSTALLINFO");
-    SetTimer(hwnd_, kProgressTimer, kProgressTimerMs, nullptr);
+    SetTimer(hwnd_, kProgressTimer, host_.PagesUnseen() ? kUnseenProgressTimerMs : kProgressTimerMs, nullptr);
 }
 
 void CImageWindow::StartCompletePage() {

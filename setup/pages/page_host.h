@@ -96,6 +96,8 @@ public:
     // and whether its changes were all undone.
     virtual bool RunCancelled() const { return false; }
     virtual bool RunUndoneWhole() const { return false; }
+    // A run nobody watches: its pages stay hidden and have nothing to paint.
+    virtual bool PagesUnseen() const { return false; }
     // A value of the language file in force; empty when missing.
     virtual std::string LanguageFileText(const std::string& section, const std::string& key) const = 0;
 

@@ -176,6 +176,18 @@ TEST_F(CopyCase, AMissingSourceAsksToo) {
     Press(box->hwnd, "Ignore");
     ASSERT_EQ(result.wait_for(std::chrono::seconds(15)), std::future_status::ready);
     EXPECT_EQ(result.get(), 2) << "not copied, and the run goes on";
+    // The file there was kept aside before the copy; the failed copy puts
+    // it back where it was.
+    EXPECT_EQ(ReadBytes(destination), "old content");
+}
+
+TEST_F(CopyCase, AReplacedFileIsKeptAsideAndARollbackGivesItBack) {
+    auto result = CopyOnWorker();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(15)), std::future_status::ready) << "no box is shown";
+    EXPECT_EQ(result.get(), 1);
+    EXPECT_EQ(ReadBytes(destination), "new content");
+    bench.engine.RollBack();
+    EXPECT_EQ(ReadBytes(destination), "old content");
 }
 
 std::string FontValueAndRemove(const std::string& name) {

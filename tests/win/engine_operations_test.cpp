@@ -8,6 +8,8 @@
 #include "setup/base/table_limits.h"
 #include "setup/controller/feature_table.h"
 #include "setup/controller/globals.h"
+#include "qxexec/product_win.h"
+#include "qxexec/uninstall_log.h"
 #include "tools/ui_driver/ui_driver.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +24,31 @@ using std::chrono::milliseconds;
 
 using Lines = std::vector<std::string>;
 
-TEST(EngineLog, AppendsKeyEqualsValueCrLfLines) {
+TEST(EngineLog, AppendsKeyEqualsValueCrLfLinesEachReadableAtOnceByTheMaintenanceProgram) {
     EngineBench bench;
-    bench.engine.WriteLog("TOTALFILE", "3");
-    bench.engine.WriteLog("DIR", "C:\\Program Files\\Trombela\\");
-    bench.engine.WriteLog("FILE", "");
-    EXPECT_EQ(ReadBytes(bench.engine.m_LogPath),
-              "TOTALFILE=3\r\nDIR=C:\\Program Files\\Trombela\\\r\nFILE=\r\n");
-    // A second engine of the same run appends to the same file.
-    CQXEngine second;
-    second.m_LogPath = bench.engine.m_LogPath;
-    second.WriteLog("SHORTCUT", "x.lnk");
-    EXPECT_EQ(bench.LogLines().back(), "SHORTCUT=x.lnk");
+    qx::ProductInfo product;
+    product.logPath = bench.engine.m_LogPath;
+    const std::vector<std::pair<std::string, std::string>> lines = {
+        {"TOTALFILE", "3"}, {"DIR", "C:\\Program Files\\Trombela\\"}, {"FILE", "C:\\Program Files\\Trombela\\a.txt"}};
+    std::string expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bench.engine.WriteLog(lines[i].first, lines[i].second);
+        expected += lines[i].first + "=" + lines[i].second + "\r\n";
+        // The run holds its log open; the reader of the removal shares
+        // writing and finds every line written so far, whole.
+        EXPECT_EQ(ReadBytes(bench.engine.m_LogPath), expected);
+        const qx::UninstallLog read = qx::ReadUninstallLog(product);
+        EXPECT_FALSE(read.Damaged()) << qx::LogProblemText(read.problem);
+        EXPECT_EQ(read.lines.size(), i + 1);
+    }
+}
+
+TEST(EngineLog, AFileFoundWhereTheRunsLogIsToBeMadeIsNotAppendedTo) {
+    EngineBench bench;
+    WriteBytes(bench.engine.m_LogPath, "FILE=C:\\planted.dll\r\n");
+    bench.engine.WriteLog("DIR", "mine");
+    bench.engine.WriteLog("DIR", "mine too");
+    EXPECT_EQ(bench.LogLines(), (Lines{"DIR=mine", "DIR=mine too"}));
 }
 
 TEST(EngineLog, AnUnwritableLogIsIgnored) {

@@ -117,6 +117,8 @@ EngineBench::EngineBench() {
 }
 
 EngineBench::~EngineBench() {
+    engine.CloseRunLog();
+    engine.RemoveBackups();
     RemoveTree(work);
     RemoveTree(install);
     RemoveTree(installer);
