@@ -44,13 +44,22 @@ bool FolderThere(const std::string& path) {
 // A path as the run's sets compare it.
 std::string Folded(const std::string& path) { return FoldCase(PlainFolder(path)); }
 
+// A copy does not carry every attribute everywhere (Wine keeps hidden and
+// system apart from the bytes), so the earlier ones are set again.
+void CopyAttributes(const std::string& from, const std::string& to) {
+    const DWORD a = GetFileAttributesA(from.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(to.c_str(), a);
+}
+
 // Puts earlier states back on this machine.
 class MachineRestorer : public RollbackRestorer {
 public:
     ActResult RestoreFile(const std::string& target, const std::string& backup) override {
         SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-        // The copy brings the earlier attributes back with the contents.
-        if (CopyFileA(backup.c_str(), target.c_str(), FALSE)) return ActResult::Done;
+        if (CopyFileA(backup.c_str(), target.c_str(), FALSE)) {
+            CopyAttributes(backup, target);
+            return ActResult::Done;
+        }
         return GetLastError() == ERROR_SHARING_VIOLATION ? ActResult::InUse : ActResult::Failed;
     }
     ActResult RestoreValue(const SavedValue& v) override {
@@ -134,7 +143,9 @@ bool CQXEngine::KeepAside(const std::string& path, bool mayMove, bool* movedAway
     // volume, is copied as any other.
     if (mayMove && MoveFileExA(path.c_str(), backup.c_str(), 0)) {
         if (movedAway) *movedAway = true;
-    } else if (!CopyFileA(path.c_str(), backup.c_str(), TRUE)) {
+    } else if (CopyFileA(path.c_str(), backup.c_str(), TRUE)) {
+        CopyAttributes(path, backup);
+    } else {
         Trace("no backup of " + path);
         m_TouchedFiles.erase(Folded(path));
         return false;
@@ -152,7 +163,10 @@ bool CQXEngine::PutBackMovedAside(const std::string& path) {
     // logged again) gives it back rather than removing it. What lies at the
     // path now is at most what the failed copy left.
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (CopyFileA(backup->c_str(), path.c_str(), FALSE)) return true;
+    if (CopyFileA(backup->c_str(), path.c_str(), FALSE)) {
+        CopyAttributes(*backup, path);
+        return true;
+    }
     // Nothing stored is lost: the backups' removal leaves this one alone.
     Trace("the file kept aside could not go back: " + path + " (it stays as " + *backup + ")");
     m_StrandedBackups.insert(*backup);

@@ -182,12 +182,14 @@ TEST_F(CopyCase, AMissingSourceAsksToo) {
 }
 
 TEST_F(CopyCase, AReplacedFileIsKeptAsideAndARollbackGivesItBack) {
+    SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_HIDDEN);
     auto result = CopyOnWorker();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(15)), std::future_status::ready) << "no box is shown";
     EXPECT_EQ(result.get(), 1);
     EXPECT_EQ(ReadBytes(destination), "new content");
     bench.engine.RollBack();
     EXPECT_EQ(ReadBytes(destination), "old content");
+    EXPECT_TRUE(GetFileAttributesA(destination.c_str()) & FILE_ATTRIBUTE_HIDDEN) << "and its attributes";
 }
 
 std::string FontValueAndRemove(const std::string& name) {
