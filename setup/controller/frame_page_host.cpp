@@ -127,6 +127,8 @@ bool FramePageHost::RunCancelled() const { return RecordedExitReason() == kExitC
 
 bool FramePageHost::RunUndoneWhole() const { return RecordedRollback() == kRollbackWhole; }
 
+unsigned FramePageHost::LanguageCodePage() const { return qx::LanguageCodePage(); }
+
 std::string FramePageHost::LanguageFileText(const std::string& section, const std::string& key) const {
     return LanguageText(section.c_str(), key.c_str());
 }

@@ -76,15 +76,17 @@ void CNewLabel::Paint(HDC dc) {
         // Let the page draw what lies under us, so texts sit on its colour or picture.
         PaintPageUnder(Handle(), dc);
     }
-    int length = GetWindowTextLengthA(Handle());
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    GetWindowTextA(Handle(), &text[0], length + 1);
-    text.resize(static_cast<std::size_t>(length));
+    // Read and drawn as Unicode: the text may come from a language file of
+    // another code page than the system's.
+    int length = GetWindowTextLengthW(Handle());
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    length = GetWindowTextW(Handle(), &text[0], length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
     HFONT font = CurrentFont();
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, text_);
-    DrawTextA(dc, text.c_str(), length, &rc, alignment_);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, alignment_);
     if (oldFont) SelectObject(dc, oldFont);
 }
 

@@ -14,11 +14,6 @@ namespace {
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr int kProgressTimerMs = 300;
 
-// A language-file text for a control: a missing key leaves the layout's own
-// text rather than blanking the control.
-void SetTextIfAny(HWND control, const std::string& text) {
-    if (control && !text.empty()) SetWindowTextA(control, text.c_str());
-}
 }  // namespace
 
 void CImageWindow::OnPageStart(const std::string& layoutName) {
@@ -29,7 +24,8 @@ void CImageWindow::OnPageStart(const std::string& layoutName) {
 void CImageWindow::RunStartBehaviour(const std::string& name) {
     if (name == "license.lcd") {
         LoadPageText("CT0", "CT1");
-        SetLicenceAccepted(false);
+        // Not accepted the first time; a return keeps the user's choice.
+        SetLicenceAccepted(host_.LicenceChoice());
     } else if (name == "readme.lcd") {
         LoadPageText("CT2", "CT3");
     } else if (name == "customer.lcd") {
@@ -87,18 +83,22 @@ void CImageWindow::StartCompletePage() {
             if (c == '[') c = '<';
             else if (c == ']') c = '>';
         }
-        if (!text.empty()) SetControlText("IDC_INSTALLSTATUS", host_.ExpandTokens(text));
+        if (!text.empty())
+            SetLanguageText(ControlHandle(FindControlByIdName("IDC_INSTALLSTATUS")), host_.ExpandTokens(text));
     }
     // The language file's Complete section holds the read-me box's caption
     // under key 6 and the program box's under key 7, as the caption rewrite
     // of this page reads them; the boxes take the same keys here.
     if (readme) {
         ShowWindow(readme, SW_HIDE);
-        SetTextIfAny(readme, host_.LanguageFileText("SetupCompleteSuccess", "6"));
+        // A missing key leaves the layout's own text rather than blanking it.
+        const std::string text = host_.LanguageFileText("SetupCompleteSuccess", "6");
+        if (!text.empty()) SetLanguageText(readme, text);
     }
     if (file) {
         ShowWindow(file, SW_HIDE);
-        SetTextIfAny(file, host_.LanguageFileText("SetupCompleteSuccess", "7"));
+        const std::string text = host_.LanguageFileText("SetupCompleteSuccess", "7");
+        if (!text.empty()) SetLanguageText(file, text);
     }
     if (cutShort) return;
     // A launch is armed only where its box shows, so the user always sees
@@ -171,6 +171,7 @@ void CImageWindow::ShowReadySummary() {
 }
 
 void CImageWindow::SetLicenceAccepted(bool accept) {
+    host_.RememberLicenceChoice(accept);
     SetMark("IDC_ACCEPTLICENSE", accept);
     SetMark("IDC_NOTACCEPTLICENSE", !accept);
     if (HWND next = ControlHandle(FindControlByIdName("IDC_NEXT"))) EnableWindow(next, accept ? TRUE : FALSE);
