@@ -33,9 +33,9 @@ void CImageWindow::RunStartBehaviour(const std::string& name) {
         if (HWND user = ControlHandle(FindControlByIdName("IDC_USERNAME"))) SetFocus(user);
     } else if (name == "destination.lcd") {
         SetInstallFor(0);
-        SetControlText("IDC_INSTALLDIR", host_.InstallDir());
+        ShowInstallDir();
     } else if (name == "customsetup.lcd") {
-        SetControlText("IDC_INSTALLDIR", host_.InstallDir());
+        ShowInstallDir();
         SetControlText("IDC_FEATUREINFO", "");
         FillFeatureTree();
     } else if (name == "progress.lcd") {
@@ -59,6 +59,16 @@ void CImageWindow::RunEveryPageBehaviour(const std::string& name) {
     } else if (name == "ready.lcd") {
         ShowReadySummary();
     }
+}
+
+// The folder in a label of fixed size: long ones lose their middle, not their
+// end, and never run into what lies below the label.
+void CImageWindow::ShowInstallDir() {
+    const int id = FindControlByIdName("IDC_INSTALLDIR");
+    SetControlText("IDC_INSTALLDIR", host_.InstallDir());
+    const int position = ListPositionOf(id);
+    if (position >= 0 && controls_[static_cast<std::size_t>(position)].type == ControlType::Text)
+        if (auto* label = static_cast<CNewLabel*>(ControlObject(id))) label->ShowAsPath(true);
 }
 
 void CImageWindow::StartProgressPage() {

@@ -123,6 +123,7 @@ private:
     void RunStartBehaviour(const std::string& layoutName);
     void RunEveryPageBehaviour(const std::string& layoutName);
     void StartProgressPage();
+    void ShowInstallDir();
     void StartCompletePage();
     void FillLanguageList();
     void FillFeatureTree();
