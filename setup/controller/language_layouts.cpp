@@ -27,12 +27,15 @@ bool ApplyLanguageToLayouts(const std::string& themeFolder, const std::string& l
     const ProfileReader language(languageFile);
     const std::string codePage = std::to_string(
         LanguageFileCodePage(language.Read("LANGUAGE", "CodePage"), languageFile, packageCodePage));
+    const std::string windowCaption = WindowCaptionFromLanguage(language);
     for (const std::string& layout : StandardLayouts()) {
         const std::string path = themeFolder + layout;
         if (!FileExists(path)) continue;
         for (const auto& write : LanguageCaptionsFor(layout, ProfileReader(path), language))
             WritePrivateProfileStringA("DADOS", write.first.c_str(), write.second.c_str(), path.c_str());
         WritePrivateProfileStringA("MAINWINDOW", "codepage", codePage.c_str(), path.c_str());
+        if (!windowCaption.empty())
+            WritePrivateProfileStringA("MAINWINDOW", "caption", windowCaption.c_str(), path.c_str());
     }
     return true;
 }

@@ -143,6 +143,13 @@ std::string CaptionFromLanguageText(const std::string& value) {
     return "Caption|" + text + "|0";
 }
 
+std::string WindowCaptionFromLanguage(const KeyValueReader& languageFile) {
+    const std::string value = languageFile.Read("Window", "Caption");
+    if (value.empty()) return value;
+    const std::string caption = CaptionFromLanguageText(value);  // "Caption|<text>|0"
+    return caption.substr(8, caption.size() - 10);
+}
+
 bool HasShortcut(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;

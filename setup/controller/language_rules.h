@@ -34,6 +34,11 @@ std::string IdNameOfProperty(const std::string& property);
 // square brackets turned into angle brackets, in "Caption|%s|0".
 std::string CaptionFromLanguageText(const std::string& value);
 
+// The pages' window title in the language ([Window] Caption, with the "}"
+// and bracket rules); empty when the file has none, and the layouts keep
+// their own.
+std::string WindowCaptionFromLanguage(const KeyValueReader& languageFile);
+
 // True when a caption marks a keyboard shortcut: an "&" before a character
 // other than "&" ("&&" shows a plain ampersand).
 bool HasShortcut(const std::string& caption);

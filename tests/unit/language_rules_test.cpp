@@ -139,3 +139,12 @@ TEST(LanguageCaptions, ShortcutsAreAnAmpersandBeforeAnotherCharacter) {
     for (const Case& c : cases) EXPECT_EQ(qx::HasShortcut(c.caption), c.shortcut) << c.caption;
 }
 }  // namespace
+
+namespace {
+TEST(LanguageCaptions, TheWindowTitleComesFromTheFileWhenItHasOne) {
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption={x}Instalator [ProductName]\n")),
+              "Instalator <ProductName>");
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption=\n")), "");
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Other]\nCaption=x\n")), "");
+}
+}  // namespace

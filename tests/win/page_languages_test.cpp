@@ -88,6 +88,7 @@ TEST_F(PageLanguagesTest, PolishCaptionsReadBackAsTheirUnicodeLetters) {
         auto page = Open(c.layout, std::string(c.layout) == "complete.lcd" ? 9 : 3);
         ASSERT_TRUE(page) << c.layout;
         EXPECT_EQ(Text(*page, c.control), c.text) << c.layout << " " << c.control;
+        EXPECT_EQ(WindowTextW(page->Handle()), L"Instalator programu Trombela") << c.layout;
     }
 }
 
