@@ -63,6 +63,9 @@ std::unique_ptr<CImageWindow> CImageWindow::Create(IPageHost& host, HWND owner, 
     page->LoadPage(layoutFolder, layoutName, pageIndex, pageCount);
     if (showCmd != SW_HIDE) {
         ShowWindow(page->Handle(), showCmd);
+        // Drawn whole before anyone hides the page it replaces, so the
+        // screen never shows its empty frame.
+        RedrawWindow(page->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         if (GetActiveWindow() == page->Handle()) page->RestoreFocus();
     }
     return page;

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -301,4 +302,31 @@ TEST_F(PageWindowTest, ReloadReplacesAllControls) {
     EXPECT_FALSE(page->HasFinish());
 }
 
+}  // namespace
+
+namespace {
+// The page is drawn whole by the time it is created and shown: what the
+// screen holds at once is what it holds once every message has been served.
+TEST(PageWindowDrawing, APageAppearsWholeWithoutAnEmptyFrame) {
+    PageTestHost host;
+    auto page = CImageWindow::Create(host, nullptr, pagetest::SourcePath("demo/package/theme") + "\\", "welcome.lcd",
+                                     1, 5, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(page);
+    const pagetest::Capture first = pagetest::CaptureClient(page->Handle());
+    pagetest::PumpMessages(300);
+    const pagetest::Capture settled = pagetest::CaptureClient(page->Handle());
+    ASSERT_FALSE(first.Empty());
+    ASSERT_EQ(first.pixels.size(), settled.pixels.size());
+    std::size_t differing = 0;
+    int left = first.width, top = first.height, right = -1, bottom = -1;
+    for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+        if (first.pixels[i] == settled.pixels[i]) continue;
+        ++differing;
+        const int x = static_cast<int>(i) % first.width, y = static_cast<int>(i) / first.width;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    // Only the default button may settle its highlight afterwards.
+    EXPECT_LT(differing, first.pixels.size() / 500) << "of " << first.pixels.size() << " pixels, within " << left << "," << top << " to "
+                             << right << "," << bottom;
+}
 }  // namespace
