@@ -132,6 +132,8 @@ bool FramePageHost::RunUndoneWhole() const {
 
 bool FramePageHost::PagesUnseen() const { return SilentRun(); }
 
+unsigned FramePageHost::LanguageCodePage() const { return qx::LanguageCodePage(); }
+
 std::string FramePageHost::LanguageFileText(const std::string& section, const std::string& key) const {
     return LanguageText(section.c_str(), key.c_str());
 }

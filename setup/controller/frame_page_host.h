@@ -47,6 +47,9 @@ public:
     bool RunUndoneWhole() const override;
     bool PagesUnseen() const override;
     std::string LanguageFileText(const std::string& section, const std::string& key) const override;
+    unsigned LanguageCodePage() const override;
+    bool LicenceChoice() const override { return licenceAccepted_; }
+    void RememberLicenceChoice(bool accepted) override { licenceAccepted_ = accepted; }
 
 private:
     CMainFrame& frame_;
@@ -55,6 +58,7 @@ private:
     // Complete page, so the page's own way out (Next, then the end of the
     // process) is not taken.
     bool runStopped_ = false;
+    bool licenceAccepted_ = false;
 };
 
 }  // namespace qx

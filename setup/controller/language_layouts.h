@@ -11,8 +11,12 @@ int GetUiLanguage();
 // Rewrites the captions of the standard layouts in the theme folder (with
 // trailing backslash) from the language file. A language file that does not
 // exist changes nothing (false): its missing keys would otherwise empty
-// every caption. Layouts missing from the theme are skipped.
-bool ApplyLanguageToLayouts(const std::string& themeFolder, const std::string& languageFile);
+// every caption. Layouts missing from the theme are skipped. Each layout
+// also notes the code page of the texts it now holds (MAINWINDOW codepage),
+// so the page shows them right whatever the system's code page; the
+// package's own code page stands in for a file that has none.
+bool ApplyLanguageToLayouts(const std::string& themeFolder, const std::string& languageFile,
+                            unsigned packageCodePage = 0);
 
 // The language file for a name, by the package's folder rule.
 std::string LanguageFileFor(const std::string& packageFolder, const std::string& name);

@@ -24,6 +24,9 @@ struct ControlKey {
     const char* idName;
     const char* key;
     bool fromValueSection;
+    // Texts added to the format later: a file without them keeps the
+    // layout's caption instead of blanking it.
+    bool optional = false;
 };
 
 struct LayoutKeys {
@@ -73,7 +76,10 @@ const std::vector<LayoutKeys>& LayoutTable() {
           {"IDC_NEXT", "7", false}, {"IDC_STATIC2", "11", false}}},
         {"complete.lcd", "SetupCompleteSuccess",
          {{"IDCANCEL", "0", false}, {"IDC_NEXT", "1", false}, {"IDC_BACK", "2", false},
-          {"IDC_INSTALLSTATUS", "4", false}, {"IDC_LAUNCHREADME", "6", false}, {"IDC_LAUNCHFILE", "7", false}}},
+          {"IDC_INSTALLSTATUS", "4", false}, {"IDC_LAUNCHREADME", "6", false}, {"IDC_LAUNCHFILE", "7", false},
+          // The page's Finish button and title, so the last page is in the
+          // chosen language too.
+          {"IDC_FINISH", "1", false, true}, {"IDC_TITLE", "3", false, true}}},
         {"setuperror.lcd", "SetupError",
          {{"IDYES", "0", false}, {"IDNO", "1", false}, {"IDCANCEL", "2", false}, {"IDOK", "3", false},
           {"IDABORT", "4", false}, {"IDIGNORE", "5", false}, {"IDRETRY", "6", false}}},
@@ -111,7 +117,7 @@ LanguageKey LanguageKeyFor(const std::string& layout, const std::string& idName)
     for (const auto& l : LayoutTable()) {
         if (layout != l.layout) continue;
         for (const auto& c : l.controls)
-            if (idName == c.idName) return {c.fromValueSection ? "Value" : l.section, c.key};
+            if (idName == c.idName) return {c.fromValueSection ? "Value" : l.section, c.key, c.optional};
     }
     return {};
 }
@@ -137,6 +143,22 @@ std::string CaptionFromLanguageText(const std::string& value) {
     return "Caption|" + text + "|0";
 }
 
+std::string WindowCaptionFromLanguage(const KeyValueReader& languageFile) {
+    const std::string value = languageFile.Read("Window", "Caption");
+    if (value.empty()) return value;
+    const std::string caption = CaptionFromLanguageText(value);  // "Caption|<text>|0"
+    return caption.substr(8, caption.size() - 10);
+}
+
+bool HasShortcut(const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return true;
+        ++i;  // "&&" is a plain ampersand
+    }
+    return false;
+}
+
 std::vector<std::pair<std::string, std::string>> LanguageCaptionsFor(const std::string& layout,
                                                                      const KeyValueReader& layoutFile,
                                                                      const KeyValueReader& languageFile) {
@@ -146,7 +168,9 @@ std::vector<std::pair<std::string, std::string>> LanguageCaptionsFor(const std::
         const std::string idName = IdNameOfProperty(layoutFile.Read("DADOS", LayoutPropertyKey(i, 0)));
         const LanguageKey key = LanguageKeyFor(layout, idName);
         if (key.section.empty()) continue;
-        writes.emplace_back(LayoutPropertyKey(i, 1), CaptionFromLanguageText(languageFile.Read(key.section, key.key)));
+        const std::string text = languageFile.Read(key.section, key.key);
+        if (text.empty() && key.optional) continue;
+        writes.emplace_back(LayoutPropertyKey(i, 1), CaptionFromLanguageText(text));
     }
     return writes;
 }

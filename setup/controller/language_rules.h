@@ -22,6 +22,7 @@ const std::vector<std::string>& StandardLayouts();
 struct LanguageKey {
     std::string section;  // empty: the control has no text in the language file
     std::string key;
+    bool optional = false;  // a missing text keeps the layout's caption
 };
 LanguageKey LanguageKeyFor(const std::string& layout, const std::string& idName);
 
@@ -32,6 +33,15 @@ std::string IdNameOfProperty(const std::string& property);
 // A language value as it becomes a caption: the text after the first "}",
 // square brackets turned into angle brackets, in "Caption|%s|0".
 std::string CaptionFromLanguageText(const std::string& value);
+
+// The pages' window title in the language ([Window] Caption, with the "}"
+// and bracket rules); empty when the file has none, and the layouts keep
+// their own.
+std::string WindowCaptionFromLanguage(const KeyValueReader& languageFile);
+
+// True when a caption marks a keyboard shortcut: an "&" before a character
+// other than "&" ("&&" shows a plain ampersand).
+bool HasShortcut(const std::string& caption);
 
 // The caption writes one layout receives: pairs of DADOS key and value.
 std::vector<std::pair<std::string, std::string>> LanguageCaptionsFor(const std::string& layout,

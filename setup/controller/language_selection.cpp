@@ -1,6 +1,8 @@
 // Choosing the language at start: asked on a page of its own, taken from the
 // system, or left as the layouts were shipped.
+#include "setup/base/code_page.h"
 #include "setup/controller/silent_answers.h"
+#include "setup/dialogs/dialog_texts.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/language_layouts.h"
 #include "setup/controller/language_rules.h"
@@ -10,6 +12,8 @@
 namespace qx {
 
 bool CMainFrame::SelectLanguage() {
+    // The package's own language.lan is written in the package's language.
+    SetPackageLanguageCodePage(CodePageOfLanguage(ReadScript("APPINFO", "Language")));
     const std::string method = ReadScript("APPINFO", "METHOD");
     if (method == "Ask User") {
         // Nobody can answer: the package's own language stays.
@@ -29,7 +33,8 @@ bool CMainFrame::SelectLanguage() {
 void CMainFrame::ApplyLanguage(const std::string& languageFile) {
     // A missing file would empty every mapped caption; the layouts and the
     // language file in force stay as they are instead.
-    if (ApplyLanguageToLayouts(ThemeFolder(), languageFile)) g_LanguageFile = languageFile;
+    if (ApplyLanguageToLayouts(ThemeFolder(), languageFile, CodePageOfLanguage(ReadScript("APPINFO", "Language"))))
+        g_LanguageFile = languageFile;
     RunStartSequence();
 }
 

@@ -16,7 +16,10 @@ bool CMainFrame::RunPageBehaviour(pages::CImageWindow& page, const std::string& 
     if (behaviour != "IDC_BROWSE") return false;
     // The page owns the picker, so the page cannot be clicked on (and moved
     // on) while the picker's modal loop runs inside this click's handler.
-    CPathDialog picker(kPickerCaption, kPickerInstruction, std::string(), page.Handle());
+    // It opens at the folder the page shows (without its closing backslash).
+    std::string current = g_InstallDir;
+    while (current.size() > 3 && current.back() == '\\') current.pop_back();
+    CPathDialog picker(kPickerCaption, kPickerInstruction, current, page.Handle());
     if (picker.Run() != 1) return true;
     std::string folder = picker.SelectedPath();
     if (folder.empty() || folder.back() != '\\') folder += '\\';

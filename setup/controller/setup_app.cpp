@@ -5,6 +5,7 @@
 #include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/work_folder.h"
+#include "setup/payload/wait_pumping.h"
 #include "setup/resources/resource.h"
 
 #include <commctrl.h>
@@ -12,6 +13,10 @@
 #include <winsock2.h>
 
 namespace qx {
+
+namespace {
+bool TranslateForFrame(void* frame, MSG& msg) { return static_cast<CMainFrame*>(frame)->TranslatePageMessage(msg); }
+}  // namespace
 
 namespace {
 CQuendrixSetupApp* g_App = nullptr;
@@ -88,6 +93,9 @@ bool CQuendrixSetupApp::InitInstance() {
     }
 
     m_pMainFrame.reset(new CMainFrame());
+    // The waits for the payload and the copy dispatch messages themselves;
+    // the page's keys must work there too (Escape during the copy).
+    SetPumpedMessageFilter(&TranslateForFrame, m_pMainFrame.get());
     m_pMainFrame->SetCommandLine(m_CommandLine);
     if (!m_pMainFrame->LoadFrame(m_Instance)) {
         RunLogExit(m_EarlyExitCode);
@@ -108,6 +116,7 @@ int CQuendrixSetupApp::Run() {
         // returned, whatever nested loops ran while this message was handled.
         if (m_pMainFrame) m_pMainFrame->ReleaseRetiredPages();
     }
+    SetPumpedMessageFilter(nullptr, nullptr);
     if (HWND frame = m_pMainFrame ? m_pMainFrame->Hwnd() : nullptr) DestroyWindow(frame);
     // Refusals and the orderly end leave here: nothing needs the work folder now.
     RemoveWorkFolderNow();

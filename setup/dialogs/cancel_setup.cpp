@@ -19,18 +19,18 @@ protected:
         switch (owner_.m_Mode) {
         case kErrorReport:
             SetItemText(IDC_DIALOG_TEXT, owner_.m_Message);
-            SetItemText(IDCANCEL, TurnBracketsAndExpand(LanguageText("SetupError", "3")));
+            SetItemLanguageText(IDCANCEL, TurnBracketsAndExpand(LanguageText("SetupError", "3")));
             ShowItem(IDOK, false);
             break;
         case kYesNoQuestion:
             SetItemText(IDC_DIALOG_TEXT, owner_.m_Message);
-            SetItemText(IDCANCEL, LanguageText("CancelSetup", "1"));
-            SetItemText(IDOK, LanguageText("CancelSetup", "2"));
+            SetItemLanguageText(IDCANCEL, LanguageText("CancelSetup", "1"));
+            SetItemLanguageText(IDOK, LanguageText("CancelSetup", "2"));
             break;
         default:
-            SetItemText(IDC_DIALOG_TEXT, TurnBracketsAndExpand(LanguageText("CancelSetup", "0")));
-            SetItemText(IDCANCEL, LanguageText("CancelSetup", "1"));
-            SetItemText(IDOK, LanguageText("CancelSetup", "2"));
+            SetItemLanguageText(IDC_DIALOG_TEXT, TurnBracketsAndExpand(LanguageText("CancelSetup", "0")));
+            SetItemLanguageText(IDCANCEL, LanguageText("CancelSetup", "1"));
+            SetItemLanguageText(IDOK, LanguageText("CancelSetup", "2"));
             break;
         }
     }

@@ -1,6 +1,9 @@
 #include "setup/dialogs/dialog_texts.h"
 
+#include "setup/base/code_page.h"
 #include "setup/controller/globals.h"
+
+#include <windows.h>
 
 namespace qx {
 
@@ -9,7 +12,14 @@ std::function<std::string(const std::string&)>& Expander() {
     static std::function<std::string(const std::string&)> expander;
     return expander;
 }
+unsigned g_packageCodePage = 0;
 }  // namespace
+
+void SetPackageLanguageCodePage(unsigned codePage) { g_packageCodePage = codePage; }
+
+unsigned LanguageCodePage() {
+    return LanguageFileCodePage(LanguageText("LANGUAGE", "CodePage"), g_LanguageFile, g_packageCodePage);
+}
 
 void SetDialogTextExpander(std::function<std::string(const std::string&)> expander) {
     Expander() = std::move(expander);

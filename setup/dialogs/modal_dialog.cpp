@@ -1,5 +1,8 @@
 #include "setup/dialogs/modal_dialog.h"
 
+#include "setup/base/wide_text.h"
+#include "setup/dialogs/dialog_texts.h"
+
 #include <exception>
 
 namespace qx {
@@ -23,6 +26,10 @@ void DialogBase::CentreOnScreen() {
 }
 
 void DialogBase::SetItemText(int id, const std::string& text) { SetDlgItemTextA(hwnd_, id, text.c_str()); }
+
+void DialogBase::SetItemLanguageText(int id, const std::string& text) {
+    SetWindowTextInCodePage(GetDlgItem(hwnd_, id), text, LanguageCodePage());
+}
 
 void DialogBase::ShowItem(int id, bool show) { ShowWindow(GetDlgItem(hwnd_, id), show ? SW_SHOW : SW_HIDE); }
 

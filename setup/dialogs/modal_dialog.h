@@ -25,6 +25,8 @@ protected:
     void End(INT_PTR result) { EndDialog(hwnd_, result); }
     void CentreOnScreen();
     void SetItemText(int id, const std::string& text);
+    // A text of the language file in force, shown in its code page.
+    void SetItemLanguageText(int id, const std::string& text);
     void ShowItem(int id, bool show);
 
 private:

@@ -60,7 +60,22 @@ void CPathDialog::OnBrowserCreated(HWND browser) {
         const DWORD n = GetCurrentDirectoryA(MAX_PATH, current);
         if (n > 0 && n < MAX_PATH) start.assign(current, n);
     }
-    if (!start.empty()) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start.c_str()));
+    if (start.empty()) return;
+    // The destination usually does not exist yet: the tree opens at its
+    // nearest existing folder and the box shows the whole destination.
+    std::string shown = start;
+    while (shown.size() > 3) {
+        const DWORD attributes = GetFileAttributesA(shown.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+        const std::size_t slash = shown.find_last_of('\\');
+        if (slash == std::string::npos) break;
+        shown.erase(slash < 3 ? 3 : slash);
+    }
+    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(shown.c_str()));
+    if (m_Edit && !m_InitialPath.empty()) {
+        SetWindowTextA(m_Edit, m_InitialPath.c_str());
+        SendMessageA(m_Edit, EM_SETSEL, 0, -1);
+    }
 }
 
 void CPathDialog::CreatePathEdit(HWND browser) {

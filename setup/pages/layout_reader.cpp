@@ -1,5 +1,7 @@
 #include "setup/pages/layout_reader.h"
 
+#include "setup/base/code_page.h"
+
 #include "setup/pages/layout_limits.h"
 
 #include <algorithm>
@@ -43,6 +45,7 @@ PageSettings ReadSettings(const KeyValueReader& file) {
     w.fontsize = file.Read(s, "fontsize");
     w.fontbold = file.Read(s, "fontbold");
     w.fontitalic = file.Read(s, "fontitalic");
+    w.codePage = TextCodePage(file.Read(s, "codepage"));
     w.widthPixels = Size(w.width);
     w.heightPixels = Size(w.height);
     return w;

@@ -105,13 +105,26 @@ bool CMyTreeView::OnNotify(const NMHDR& header, LRESULT* result) {
             *result = 0;
             return true;
         case TVN_SELCHANGEDA:
-            OnSelectionChanged(reinterpret_cast<const NMTREEVIEWA&>(header).itemNew.hItem);
+        case TVN_SELCHANGEDW: {
+            // Both layouts keep action and new item at the same place.
+            const auto& change = reinterpret_cast<const NMTREEVIEWA&>(header);
+            // The tree selects its first item by itself when it gets the
+            // focus (the page gives it the focus when it opens); only the
+            // user's own choice asks for a feature's state.
+            if (change.action != TVC_UNKNOWN) OnSelectionChanged(change.itemNew.hItem);
             *result = 0;
             return true;
-        case TVN_SELCHANGEDW:
-            OnSelectionChanged(reinterpret_cast<const NMTREEVIEWW&>(header).itemNew.hItem);
-            *result = 0;
-            return true;
+        }
+        case TVN_KEYDOWN: {
+            // Space asks again for the selected feature, as a click does.
+            if (reinterpret_cast<const NMTVKEYDOWN&>(header).wVKey == VK_SPACE) {
+                HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_CARET, 0));
+                if (item) OnSelectionChanged(item);
+                *result = 1;  // no incremental search on the space
+                return true;
+            }
+            return false;
+        }
         default:
             return false;
     }

@@ -1,11 +1,14 @@
 #include "setup/pages/new_label.h"
 
+#include "setup/pages/path_elision.h"
+
 #include "setup/pages/page_font.h"
 
 namespace qx::pages {
 
 void CNewLabel::Reset() {
     alignment_ = 0;
+    path_ = false;
     fill_ = false;
     background_ = GetSysColor(COLOR_BTNFACE);
     text_ = RGB(0, 0, 0);
@@ -76,16 +79,38 @@ void CNewLabel::Paint(HDC dc) {
         // Let the page draw what lies under us, so texts sit on its colour or picture.
         PaintPageUnder(Handle(), dc);
     }
-    int length = GetWindowTextLengthA(Handle());
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    GetWindowTextA(Handle(), &text[0], length + 1);
-    text.resize(static_cast<std::size_t>(length));
     HFONT font = CurrentFont();
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    const std::wstring text = ShownText(dc);
     SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, text_);
-    DrawTextA(dc, text.c_str(), length, &rc, alignment_);
+    const UINT flags =
+        path_ ? (alignment_ & ~static_cast<UINT>(DT_WORDBREAK)) | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS
+              : alignment_;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, flags);
     if (oldFont) SelectObject(dc, oldFont);
+}
+
+std::wstring CNewLabel::ShownText(HDC dc) const {
+    // Read and drawn as Unicode: the text may come from a language file of
+    // another code page than the system's.
+    int length = GetWindowTextLengthW(Handle());
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    length = GetWindowTextW(Handle(), &text[0], length + 1);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    if (!path_) return text;
+    RECT rc;
+    GetClientRect(Handle(), &rc);
+    HFONT font = CurrentFont();
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    auto width = [dc](const std::wstring& s) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, s.c_str(), static_cast<int>(s.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    std::wstring shown = ElideMiddleOfPath(text, rc.right - rc.left, width);
+    if (oldFont) SelectObject(dc, oldFont);
+    return shown;
 }
 
 bool CNewLabel::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {

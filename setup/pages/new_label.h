@@ -16,6 +16,11 @@ public:
     void SetTextColor(COLORREF colour);
     void SetBackgroundColor(const std::string& colour);
     void SetLink(int flag);  // 255 or 0
+    // The text is a folder: one line, its middle left out when it is too
+    // long for the label, so the drive and the last folder stay visible.
+    void ShowAsPath(bool path) { path_ = path; }
+    // The text as the label draws it.
+    std::wstring ShownText(HDC dc) const;
 
     bool FillsBackground() const { return fill_; }
     COLORREF TextColor() const { return text_; }
@@ -35,7 +40,7 @@ private:
     COLORREF background_ = GetSysColor(COLOR_BTNFACE);
     COLORREF text_ = RGB(0, 0, 0);
     unique_hbrush brush_;
-    bool link_ = false, bold_ = false, italic_ = false;
+    bool link_ = false, bold_ = false, italic_ = false, path_ = false;
     int height_ = 0;
     std::string face_;
     unique_hfont font_;

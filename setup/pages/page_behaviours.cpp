@@ -17,11 +17,6 @@ constexpr UINT_PTR kProgressTimer = 1;
 constexpr int kProgressTimerMs = 300;
 constexpr int kUnseenProgressTimerMs = 1;
 
-// A language-file text for a control: a missing key leaves the layout's own
-// text rather than blanking the control.
-void SetTextIfAny(HWND control, const std::string& text) {
-    if (control && !text.empty()) SetWindowTextA(control, text.c_str());
-}
 }  // namespace
 
 void CImageWindow::OnPageStart(const std::string& layoutName) {
@@ -32,7 +27,8 @@ void CImageWindow::OnPageStart(const std::string& layoutName) {
 void CImageWindow::RunStartBehaviour(const std::string& name) {
     if (name == "license.lcd") {
         LoadPageText("CT0", "CT1");
-        SetLicenceAccepted(false);
+        // Not accepted the first time; a return keeps the user's choice.
+        SetLicenceAccepted(host_.LicenceChoice());
     } else if (name == "readme.lcd") {
         LoadPageText("CT2", "CT3");
     } else if (name == "customer.lcd") {
@@ -40,9 +36,9 @@ void CImageWindow::RunStartBehaviour(const std::string& name) {
         if (HWND user = ControlHandle(FindControlByIdName("IDC_USERNAME"))) SetFocus(user);
     } else if (name == "destination.lcd") {
         SetInstallFor(0);
-        SetControlText("IDC_INSTALLDIR", host_.InstallDir());
+        ShowInstallDir();
     } else if (name == "customsetup.lcd") {
-        SetControlText("IDC_INSTALLDIR", host_.InstallDir());
+        ShowInstallDir();
         SetControlText("IDC_FEATUREINFO", "");
         FillFeatureTree();
     } else if (name == "progress.lcd") {
@@ -68,6 +64,16 @@ void CImageWindow::RunEveryPageBehaviour(const std::string& name) {
     }
 }
 
+// The folder in a label of fixed size: long ones lose their middle, not their
+// end, and never run into what lies below the label.
+void CImageWindow::ShowInstallDir() {
+    const int id = FindControlByIdName("IDC_INSTALLDIR");
+    SetControlText("IDC_INSTALLDIR", host_.InstallDir());
+    const int position = ListPositionOf(id);
+    if (position >= 0 && controls_[static_cast<std::size_t>(position)].type == ControlType::Text)
+        if (auto* label = static_cast<CNewLabel*>(ControlObject(id))) label->ShowAsPath(true);
+}
+
 void CImageWindow::StartProgressPage() {
     for (const char* button : {"IDC_NEXT", "IDC_BACK"})
         if (HWND h = ControlHandle(FindControlByIdName(button))) EnableWindow(h, FALSE);
@@ -90,18 +96,22 @@ void CImageWindow::StartCompletePage() {
             if (c == '[') c = '<';
             else if (c == ']') c = '>';
         }
-        if (!text.empty()) SetControlText("IDC_INSTALLSTATUS", host_.ExpandTokens(text));
+        if (!text.empty())
+            SetLanguageText(ControlHandle(FindControlByIdName("IDC_INSTALLSTATUS")), host_.ExpandTokens(text));
     }
     // The language file's Complete section holds the read-me box's caption
     // under key 6 and the program box's under key 7, as the caption rewrite
     // of this page reads them; the boxes take the same keys here.
     if (readme) {
         ShowWindow(readme, SW_HIDE);
-        SetTextIfAny(readme, host_.LanguageFileText("SetupCompleteSuccess", "6"));
+        // A missing key leaves the layout's own text rather than blanking it.
+        const std::string text = host_.LanguageFileText("SetupCompleteSuccess", "6");
+        if (!text.empty()) SetLanguageText(readme, text);
     }
     if (file) {
         ShowWindow(file, SW_HIDE);
-        SetTextIfAny(file, host_.LanguageFileText("SetupCompleteSuccess", "7"));
+        const std::string text = host_.LanguageFileText("SetupCompleteSuccess", "7");
+        if (!text.empty()) SetLanguageText(file, text);
     }
     if (cutShort) return;
     // A launch is armed only where its box shows, so the user always sees
@@ -174,6 +184,7 @@ void CImageWindow::ShowReadySummary() {
 }
 
 void CImageWindow::SetLicenceAccepted(bool accept) {
+    host_.RememberLicenceChoice(accept);
     SetMark("IDC_ACCEPTLICENSE", accept);
     SetMark("IDC_NOTACCEPTLICENSE", !accept);
     if (HWND next = ControlHandle(FindControlByIdName("IDC_NEXT"))) EnableWindow(next, accept ? TRUE : FALSE);

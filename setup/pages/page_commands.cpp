@@ -14,7 +14,7 @@ namespace qx::pages {
 namespace {
 
 constexpr UINT_PTR kProgressTimer = 1;
-constexpr UINT_PTR kFinishTimer = 2;
+constexpr UINT_PTR kFinishTimer = kFinishTimerId;
 
 }  // namespace
 
@@ -135,10 +135,6 @@ void CImageWindow::ChooseLanguage() {
     char name[256] = "";
     if (list) GetWindowTextA(list, name, sizeof name);
     host_.ChooseLanguage(name);
-}
-
-void CImageWindow::OnEnterKey() {
-    if (hasFinish_) SetTimer(hwnd_, kFinishTimer, 500, nullptr);
 }
 
 void CImageWindow::OnCancelRequest() { RunCancelPath(); }

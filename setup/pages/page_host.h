@@ -98,6 +98,13 @@ public:
     virtual bool RunUndoneWhole() const { return false; }
     // A run nobody watches: its pages stay hidden and have nothing to paint.
     virtual bool PagesUnseen() const { return false; }
+    // The licence choice last made on the licence page, so a user who comes
+    // back to it finds their own choice rather than "not accepted" again.
+    virtual bool LicenceChoice() const { return false; }
+    virtual void RememberLicenceChoice(bool /*accepted*/) {}
+    // The code page of the language file in force (0: the system's), in
+    // which its texts are shown.
+    virtual unsigned LanguageCodePage() const { return 0; }
     // A value of the language file in force; empty when missing.
     virtual std::string LanguageFileText(const std::string& section, const std::string& key) const = 0;
 

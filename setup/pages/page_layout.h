@@ -14,6 +14,9 @@ struct PageSettings {
         minwindow, maxwindow, closewindow, fontname, fontsize, fontbold, fontitalic;
     int widthPixels = 0;
     int heightPixels = 0;
+    // The code page of the layout's texts, written by the language step
+    // (codepage=1250, say); 0 for the system's.
+    unsigned codePage = 0;
 };
 
 struct Rect {

@@ -61,7 +61,13 @@ std::unique_ptr<CImageWindow> CImageWindow::Create(IPageHost& host, HWND owner, 
     auto page = std::make_unique<CImageWindow>(host, owner);
     if (!page->Handle()) return nullptr;
     page->LoadPage(layoutFolder, layoutName, pageIndex, pageCount);
-    if (showCmd != SW_HIDE) ShowWindow(page->Handle(), showCmd);
+    if (showCmd != SW_HIDE) {
+        ShowWindow(page->Handle(), showCmd);
+        // Drawn whole before anyone hides the page it replaces, so the
+        // screen never shows its empty frame.
+        RedrawWindow(page->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (GetActiveWindow() == page->Handle()) page->RestoreFocus();
+    }
     return page;
 }
 
@@ -99,18 +105,13 @@ void CImageWindow::LoadPage(const std::string& layoutFolder, const std::string& 
 
     int finish = FindControlByIdName("IDC_FINISH");
     hasFinish_ = finish >= 0;
-    if (hasFinish_) {
-        SetFocus(ControlHandle(finish));
-        AttachFinishTooltip(ControlHandle(finish));
-    }
-    if (layoutName == "complete.lcd") {
-        // Moves the focus on from the finish button, as the Complete page
-        // always did; only the key-down is sent.
-        INPUT key{};
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = VK_TAB;
-        SendInput(1, &key, sizeof key);
-    }
+    if (hasFinish_) AttachFinishTooltip(ControlHandle(finish));
+    // The dialog manager draws this one as the default whenever the focus
+    // is not on another push button.
+    const int defaultButton = DefaultButton();
+    if (defaultButton >= 0) SendMessageA(hwnd_, DM_SETDEFID, static_cast<WPARAM>(defaultButton), 0);
+    focus_ = nullptr;
+    FocusFirstControl();
 }
 
 int CImageWindow::FindControlByIdName(const std::string& idName) const {
@@ -178,13 +179,18 @@ struct HandlerScope {
 bool CImageWindow::TranslatePageMessage(MSG& msg) {
     if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
-        // Swallowed here so the dialog manager never turns them into clicks
-        // of the default button.
+        // Handled here so the dialog manager never turns them into clicks
+        // of a button the page did not choose.
         HandlerScope scope(busy_);
         if (reported_) return true;
         if (msg.wParam == VK_RETURN) OnEnterKey();
-        else OnCancelRequest();
+        else OnEscapeKey();
         return true;
+    }
+    if (msg.message == WM_KEYDOWN) {
+        HandlerScope scope(busy_);
+        if (reported_) return true;
+        if (HandleNavigationKey(msg)) return true;
     }
     return IsDialogMessageA(hwnd_, &msg) != FALSE;
 }
@@ -275,6 +281,13 @@ INT_PTR CImageWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_CLOSE:
             OnCancelRequest();
+            return TRUE;
+        case WM_ACTIVATE:
+            if (LOWORD(wp) == WA_INACTIVE) RememberFocus();
+            else if (!retired_) RestoreFocus();
+            return TRUE;
+        case WM_SETFOCUS:
+            if (!retired_) RestoreFocus();
             return TRUE;
         case WM_TIMER:
             OnTimer(wp);

@@ -7,6 +7,7 @@
 #include "setup/pages/ole_picture.h"
 #include "setup/pages/page_host.h"
 #include "setup/pages/page_layout.h"
+#include "setup/pages/tab_order.h"
 
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ constexpr int kPageTemplate = 131;
 // A download progress text for the page (lParam: the text), sent by
 // SendDownloadProgressTo from the download's worker thread.
 constexpr UINT kMsgDownloadProgress = WM_APP + 0x52;
+// Enter on a page with a finish button finishes when this timer fires.
+constexpr UINT_PTR kFinishTimerId = 2;
 
 // Hands a download progress text to a page window, whichever thread calls;
 // nothing happens when the window is gone.
@@ -101,6 +104,8 @@ protected:
     // Enter (IDOK), Escape (IDCANCEL) and the window's close button.
     virtual void OnEnterKey();
     virtual void OnCancelRequest();
+    // Escape: the cancel path only where the page's Cancel is enabled.
+    void OnEscapeKey();
     // After the layout is built and placed, before the finish button is set up.
     virtual void OnPageStart(const std::string& layoutName);
     virtual void OnTimer(UINT_PTR id);
@@ -118,6 +123,7 @@ private:
     void RunStartBehaviour(const std::string& layoutName);
     void RunEveryPageBehaviour(const std::string& layoutName);
     void StartProgressPage();
+    void ShowInstallDir();
     void StartCompletePage();
     void FillLanguageList();
     void FillFeatureTree();
@@ -131,7 +137,22 @@ private:
     void WriteUserInfoKey(const std::string& userName, const std::string& organisation);
     void SetMark(const char* idName, bool set);
     void SetControlText(const char* idName, const std::string& text);
+    // A text of the language file in force, shown in its code page.
+    void SetLanguageText(HWND control, const std::string& text);
+    // A text of the layout, shown in the layout's code page.
+    void SetLayoutText(HWND control, const std::string& text);
     std::string ControlText(const char* idName) const;
+
+    // Keyboard (page_keyboard.cpp).
+    std::vector<KeyStop> KeyStops() const;
+    void MoveFocusTo(int windowId);
+    int DefaultButton() const;
+    int FocusedControl() const;
+    void FocusFirstControl();
+    void RestoreFocus();
+    void RememberFocus();
+    // Tab and the arrow keys; true when the key was used up.
+    bool HandleNavigationKey(const MSG& msg);
 
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     INT_PTR HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
@@ -165,6 +186,9 @@ private:
     unique_hbrush backgroundBrush_;
     OlePicture background_;
     HFONT pageFont_ = nullptr;  // owned by the host
+    HWND focus_ = nullptr;      // the control that had the focus last
+    bool restoringFocus_ = false;
+    unsigned textCodePage_ = 0;  // of the layout's texts (0: the system's)
     bool hasFinish_ = false;
     // Set while a report to the controller runs and for good once retired:
     // the page then ignores clicks, keys, timers and its close box.

@@ -1,6 +1,7 @@
 // Building a page's controls from its layout: creation in descending key
 // order, then the properties in list order.
 #include "setup/base/file_system.h"
+#include "setup/base/wide_text.h"
 #include "setup/pages/page_window.h"
 
 #include "setup/base/profile_reader.h"
@@ -41,10 +42,10 @@ WindowKind KindOf(ControlType type) {
         case ControlType::CheckBox: return {"BUTTON", WS_TABSTOP | BS_CHECKBOX, 0, true};
         case ControlType::Progress: return {PROGRESS_CLASSA, 0, 0, false};
         case ControlType::TreeView:
-            return {WC_TREEVIEWA, TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+            return {WC_TREEVIEWA, WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                     WS_EX_CLIENTEDGE, true};
         case ControlType::RichText:
-            return {CMyRichText::WindowClass(), WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN, WS_EX_CLIENTEDGE, false};
+            return {CMyRichText::WindowClass(), WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN, WS_EX_CLIENTEDGE, false};
         case ControlType::Frame: return {"STATIC", SS_LEFT, 0, false};
         case ControlType::Unknown: break;
     }
@@ -102,6 +103,10 @@ bool CImageWindow::CreateControl(ControlRecord& record) {
     // line breaks that end up in userinfo.ini and the registry.
     if (record.type == ControlType::TextBox && (record.idName == "IDC_USERNAME" || record.idName == "IDC_ORGANIZATION"))
         kind.style = (kind.style & ~static_cast<DWORD>(ES_MULTILINE)) | ES_AUTOHSCROLL;
+    // The Ready summary is read, not written, and scrolls when it is longer
+    // than its box (a long folder and the user information below its fold).
+    if (record.type == ControlType::TextBox && record.idName == "IDC_SETTINGS")
+        kind.style |= ES_READONLY | WS_VSCROLL | ES_AUTOVSCROLL;
     if (!object->Create(kind.exStyle, kind.className, record.defaultText, kind.style, record.rect, hwnd_,
                         record.windowId))
         return false;
@@ -168,13 +173,13 @@ void CImageWindow::ApplyProperties(ControlRecord& r) {
     switch (r.type) {
         case ControlType::Button: {
             auto* button = static_cast<CMyButton*>(object);
-            if (r.Has(1)) SetWindowTextA(hwnd, host_.ExpandTokens(r.Value(1)).c_str());
+            if (r.Has(1)) SetLayoutText(hwnd, host_.ExpandTokens(r.Value(1)));
             button->SetFont(r.Value(3), LeadingNumber(r.Value(4)), OnUnlessNo(r.Value(5)), OnUnlessNo(r.Value(6)));
             break;
         }
         case ControlType::Text: {
             auto* label = static_cast<CNewLabel*>(object);
-            if (r.Has(1)) SetWindowTextA(hwnd, host_.ExpandTokens(r.Value(1)).c_str());
+            if (r.Has(1)) SetLayoutText(hwnd, host_.ExpandTokens(r.Value(1)));
             if (r.Has(2)) {
                 switch (AlignmentFromValue(r.Value(2))) {
                     case Alignment::Center: label->SetAlignment("Center"); break;
@@ -195,7 +200,7 @@ void CImageWindow::ApplyProperties(ControlRecord& r) {
             if (r.Has(1)) {
                 // Radio texts may carry path variables; check box texts are shown as written.
                 std::string text = r.type == ControlType::Radio ? host_.ExpandTokens(r.Value(1)) : r.Value(1);
-                SetWindowTextA(hwnd, text.c_str());
+                SetLayoutText(hwnd, text);
             }
             if (r.Has(2)) button->SetBackgroundColor(colour(2));
             if (r.Has(3)) button->SetTextColor(colour(3));
@@ -203,7 +208,7 @@ void CImageWindow::ApplyProperties(ControlRecord& r) {
         }
         case ControlType::GroupBox: {
             auto* box = static_cast<CMyButton*>(object);
-            if (r.Has(1)) SetWindowTextA(hwnd, r.Value(1).c_str());
+            if (r.Has(1)) SetLayoutText(hwnd, r.Value(1));
             if (r.Has(2)) box->SetBackgroundColor(colour(2));
             break;
         }
@@ -273,6 +278,14 @@ void CImageWindow::ApplyIdNameAdditions(const ControlRecord& r) {
         default:
             break;
     }
+}
+
+void CImageWindow::SetLayoutText(HWND control, const std::string& text) {
+    SetWindowTextInCodePage(control, text, textCodePage_);
+}
+
+void CImageWindow::SetLanguageText(HWND control, const std::string& text) {
+    SetWindowTextInCodePage(control, text, host_.LanguageCodePage());
 }
 
 void CImageWindow::FillComboList(HWND combo, const std::string& listFile) {

@@ -14,7 +14,10 @@ void CImageWindow::ApplyStyleSwitch(DWORD bit, bool on) {
 
 void CImageWindow::ApplySettings(const PageSettings& settings) {
     settings_ = settings;
-    SetWindowTextA(hwnd_, host_.ExpandTokens(settings.caption).c_str());
+    // The language step notes the code page of the texts it wrote; a layout
+    // as shipped is in the package's own language.
+    textCodePage_ = settings.codePage ? settings.codePage : host_.LanguageCodePage();
+    SetLayoutText(hwnd_, host_.ExpandTokens(settings.caption));
     SetBackgroundColour(settings.bkcolor);
     int border = LeadingNumber(settings.border);
     if (border == 1 || border == 0) ApplyStyleSwitch(WS_BORDER, border == 1);

@@ -2,6 +2,16 @@
 
 namespace qx {
 
+namespace {
+PumpedMessageFilter g_filter = nullptr;
+void* g_filterContext = nullptr;
+}  // namespace
+
+void SetPumpedMessageFilter(PumpedMessageFilter filter, void* context) {
+    g_filter = filter;
+    g_filterContext = context;
+}
+
 int WaitPumpingMessages(HANDLE handle) {
     // A WM_QUIT taken from the queue here belongs to the outer message loop:
     // it is kept and posted again once the wait is over, so the program
@@ -25,7 +35,7 @@ int WaitPumpingMessages(HANDLE handle) {
             if (msg.message == WM_QUIT) {
                 quit = true;
                 quitCode = msg.wParam;
-            } else {
+            } else if (!(g_filter && g_filter(g_filterContext, msg))) {
                 TranslateMessage(&msg);
                 if (wide) DispatchMessageW(&msg);
                 else DispatchMessageA(&msg);

@@ -1,5 +1,5 @@
 // The wizard walked through setup.exe's real page windows: Next and Back with
-// the set-up types, the first page, the cancel question, Enter on a finishing
+// the set-up types, the first page, the cancel question, Enter on a
 // page, a Run App button, and controls beyond the command range.
 #include "support/flow_package.h"
 #include "support/layout_text.h"
@@ -125,21 +125,16 @@ TEST(WizardFlow, ARunCutShortLeadsToCompleteAndFinishEnds) {
     EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled)) << "the package's condition stopped the install";
 }
 
-TEST(WizardFlow, EnterActsOnlyOnAPageWithFinish) {
+TEST(WizardFlow, EnterPressesTheDefaultButtonOnEveryPage) {
     std::string package = FlowPackage("enter", {"welcome.lcd", "complete.lcd"});
     SetupRun run(package);
     auto page = WaitForPage(run.Process().Id(), "welcome");
     ASSERT_TRUE(page);
-    // The dialog manager turns Enter into the page's OK command.
+    // The dialog manager turns Enter into the page's OK command: Next here.
     PostMessageA(page->hwnd, WM_COMMAND, IDOK, 0);
-    ui::WaitUntil([] { return false; }, milliseconds(1200));
-    auto still = CurrentPage(run.Process().Id());
-    ASSERT_TRUE(still);
-    EXPECT_EQ(still->hwnd, page->hwnd);
-    ASSERT_TRUE(Press(*page, "Next >"));
     ASSERT_TRUE(page = WaitForPage(run.Process().Id(), "complete", page->hwnd));
     PostMessageA(page->hwnd, WM_COMMAND, IDOK, 0);
-    // Half a second later the page reports Next, which past the list finishes.
+    // Half a second later the page reports Finish.
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);

@@ -108,3 +108,43 @@ TEST(LanguageCaptions, StopAtTheLastKeyTheFormCanName) {
 
 }  // namespace
 }  // namespace qx
+
+namespace {
+// The Complete page's Finish button and title take texts added to the format
+// later: a file that has them captions them, an older file leaves them.
+TEST(LanguageCaptions, FinishAndTitleOfTheCompletePageOnlyWhenTheFileHasThem) {
+    const std::string layout =
+        "[INFO]\nTOTAL=3\n[DADOS]\n3000,0=Name|IDC_FINISH|0\n3001,0=Name|IDC_TITLE|0\n3002,0=Name|IDCANCEL|0\n";
+    const auto withTexts = qx::LanguageCaptionsFor(
+        "complete.lcd", qx::IniText(layout),
+        qx::IniText("[SetupCompleteSuccess]\n0=Anuluj\n1=&Zako\xF1" "cz\n3=Ko\xF1" "czenie [ProductName]\n"));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"3000,1", "Caption|&Zako\xF1" "cz|0"}, {"3001,1", "Caption|Ko\xF1" "czenie <ProductName>|0"},
+        {"3002,1", "Caption|Anuluj|0"}};
+    EXPECT_EQ(withTexts, expected);
+    const auto older = qx::LanguageCaptionsFor("complete.lcd", qx::IniText(layout),
+                                               qx::IniText("[SetupCompleteSuccess]\n0=Anuluj\n"));
+    const std::vector<std::pair<std::string, std::string>> onlyCancel = {{"3002,1", "Caption|Anuluj|0"}};
+    EXPECT_EQ(older, onlyCancel);
+}
+}  // namespace
+
+namespace {
+TEST(LanguageCaptions, ShortcutsAreAnAmpersandBeforeAnotherCharacter) {
+    struct Case {
+        const char* caption;
+        bool shortcut;
+    } cases[] = {{"&Next >", true},   {"< &Back", true},  {"Caption|C&hange...|0", true}, {"Next >", false},
+                 {"Tom && Jerry", false}, {"&&&Yes", true}, {"End&", false},             {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(qx::HasShortcut(c.caption), c.shortcut) << c.caption;
+}
+}  // namespace
+
+namespace {
+TEST(LanguageCaptions, TheWindowTitleComesFromTheFileWhenItHasOne) {
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption={x}Instalator [ProductName]\n")),
+              "Instalator <ProductName>");
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption=\n")), "");
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Other]\nCaption=x\n")), "");
+}
+}  // namespace

@@ -62,19 +62,20 @@ TEST(LanguageLayouts, PolishFileRewritesTheMappedCaptions) {
     ASSERT_TRUE(ApplyLanguageToLayouts(theme, DemoPackage() + "languages\\Polish.lan"));
 
     const std::string w = theme + "welcome.lcd";
-    EXPECT_EQ(ReadValue(w, "DADOS", "3000,1"), "Caption|< Wstecz|0");
-    EXPECT_EQ(ReadValue(w, "DADOS", "3001,1"), "Caption|Dalej >|0");
+    EXPECT_EQ(ReadValue(w, "DADOS", "3000,1"), "Caption|< &Wstecz|0");
+    EXPECT_EQ(ReadValue(w, "DADOS", "3001,1"), "Caption|&Dalej >|0");
     EXPECT_EQ(ReadValue(w, "DADOS", "3002,1"), "Caption|Anuluj|0");
     EXPECT_EQ(ReadValue(w, "DADOS", "3003,1"), "Caption|old 3|0") << "a control without text keeps its caption";
     EXPECT_EQ(ReadValue(w, "DADOS", "3004,1"), "Caption|old 4|0");
     EXPECT_EQ(ReadValue(w, "DADOS", "3005,1"), "Caption|Witamy w instalatorze programu <ProductName>|0");
-    EXPECT_EQ(ReadValue(w, "DADOS", "3010,1"), "Caption|Dalej >|0") << "the tenth and later use 30%i";
+    EXPECT_EQ(ReadValue(w, "DADOS", "3010,1"), "Caption|&Dalej >|0") << "the tenth and later use 30%i";
     EXPECT_EQ(ReadValue(w, "DADOS", "3011,1"), "Caption|old 11|0");
     EXPECT_EQ(ReadValue(w, "DADOS", "3000,0"), "Name|IDC_BACK|0") << "identifiers stay";
+    EXPECT_EQ(ReadValue(w, "MAINWINDOW", "codepage"), "1250") << "the page shows the texts in their code page";
 
     const std::string l = theme + "license.lcd";
-    EXPECT_EQ(ReadValue(l, "DADOS", "3000,1"), "Caption|Akceptuj\xEA warunki umowy licencyjnej|0");
-    EXPECT_EQ(ReadValue(l, "DADOS", "3001,1"), "Caption|Nie akceptuj\xEA warunk\xF3w umowy licencyjnej|0");
+    EXPECT_EQ(ReadValue(l, "DADOS", "3000,1"), "Caption|&Akceptuj\xEA warunki umowy licencyjnej|0");
+    EXPECT_EQ(ReadValue(l, "DADOS", "3001,1"), "Caption|&Nie akceptuj\xEA warunk\xF3w umowy licencyjnej|0");
     EXPECT_EQ(ReadValue(theme + "askuser.lcd", "DADOS", "3000,1"), "Caption|old 0|0") << "not a standard layout";
     EXPECT_FALSE(GetFileAttributesA((theme + "readme.lcd").c_str()) != INVALID_FILE_ATTRIBUTES)
         << "missing layouts are not created";

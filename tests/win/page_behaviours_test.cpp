@@ -494,3 +494,34 @@ TEST(PageBehaviours, LanguagePageListsTheLanguageFilesAndPicksThePackagesOwn) {
 
 }  // namespace
 
+
+namespace {
+// A folder of some 200 characters in the destination label (200 pixels wide):
+// one line, the drive and the last folder kept, the middle left out.
+TEST(PageBehaviours, LongDestinationKeepsItsDriveAndLastFolder) {
+    PageTestHost host;
+    host.installDir = "C:\\";
+    for (int i = 0; i < 19; ++i) host.installDir += "Folder" + std::to_string(i % 10) + "xx\\";
+    host.installDir += "Trombela\\";
+    auto page = Page(host, "destination.lcd", {{"IDC_INSTALLDIR", "TEXT"}});
+    ASSERT_TRUE(page);
+    const int id = page->FindControlByIdName("IDC_INSTALLDIR");
+    auto* label = static_cast<qx::pages::CNewLabel*>(page->ControlObject(id));
+    ASSERT_NE(label, nullptr);
+    HWND h = page->ControlHandle(id);
+    EXPECT_EQ(Text(h), host.installDir) << "the window keeps the whole folder";
+    HDC dc = GetDC(h);
+    const std::wstring shown = label->ShownText(dc);
+    HGDIOBJ old = SelectObject(dc, label->CurrentFont());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    RECT rc;
+    GetClientRect(h, &rc);
+    EXPECT_LE(size.cx, rc.right) << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(shown.substr(0, 3), L"C:\\");
+    EXPECT_EQ(shown.substr(shown.size() - 10), L"\\Trombela\\");
+    EXPECT_NE(shown.find(L"..."), std::wstring::npos);
+}
+}  // namespace

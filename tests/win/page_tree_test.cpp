@@ -68,12 +68,16 @@ protected:
         KillTimer(nullptr, timer);
     }
 
-    // Selects an item as the keyboard would and answers the menu with keys.
+    // Selects an item with the keyboard and answers the menu with keys.
     void Choose(int item, std::vector<WORD> keys) {
         g_menuKeys = std::move(keys);
         g_keyTarget = tree;
         g_menuSeen = false;
-        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items[item]));
+        // The neighbour first, quietly (the tree's own selection asks
+        // nothing), then the arrow key onto the item.
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items[item ? item - 1 : item + 1]));
+        EXPECT_FALSE(g_menuSeen) << "a selection the user did not make asks nothing";
+        SendMessageA(tree, WM_KEYDOWN, item ? VK_DOWN : VK_UP, 1);
         pagetest::PumpMessages(100);
     }
 

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 
@@ -126,7 +127,8 @@ TEST_F(PageWindowTest, IdNameAdditions) {
     HWND next = page->ControlHandle(3009);
     HWND otherNext = page->ControlHandle(3006);
     EXPECT_EQ(GetWindowLongPtrA(next, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
-    EXPECT_EQ(GetWindowLongPtrA(otherNext, GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+    // A page has one default button, the first IDC_NEXT, which Enter presses.
+    EXPECT_EQ(GetWindowLongPtrA(otherNext, GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
     EXPECT_EQ(GetWindowLongPtrA(page->ControlHandle(page->FindControlByIdName("IDC_BACK")), GWL_STYLE) & 0x0F,
               BS_PUSHBUTTON);
     EXPECT_FALSE(IsWindowVisible(page->ControlHandle(page->FindControlByIdName("IDC_DOWNLOADPROGRESS"))));
@@ -139,7 +141,7 @@ TEST_F(PageWindowTest, IdNameAdditions) {
     char entry[32] = {};
     SendMessageA(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
     EXPECT_STREQ(entry, "Deutsch");
-    // The finish button gets the focus and the page's tooltip.
+    // The finish button gets the page's tooltip.
     HWND tooltip = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
     ASSERT_NE(tooltip, nullptr);
@@ -154,7 +156,14 @@ TEST_F(PageWindowTest, IdNameAdditions) {
     SendMessageA(tooltip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(tip, "Click here to finish installation.");
     EXPECT_TRUE(page->HasFinish());
-    EXPECT_EQ(GetFocus(), page->ControlHandle(page->FindControlByIdName("IDC_FINISH")));
+    // The page opens on its first control that takes input, top to bottom:
+    // the tree (top 70) before the list (top 140); the read-only summary box
+    // above both is passed over. It takes the focus once it is activated.
+    SetForegroundWindow(page->Handle());
+    pagetest::PumpMessages(100);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), page->FindControlByIdName("IDC_TREE"));
+    EXPECT_NE(GetWindowLongPtrA(page->ControlHandle(page->FindControlByIdName("IDC_SETTINGS")), GWL_STYLE) & ES_READONLY,
+              0);
     // Window settings reached the page and the host.
     char caption[64] = {};
     GetWindowTextA(page->Handle(), caption, sizeof caption);
@@ -293,4 +302,31 @@ TEST_F(PageWindowTest, ReloadReplacesAllControls) {
     EXPECT_FALSE(page->HasFinish());
 }
 
+}  // namespace
+
+namespace {
+// The page is drawn whole by the time it is created and shown: what the
+// screen holds at once is what it holds once every message has been served.
+TEST(PageWindowDrawing, APageAppearsWholeWithoutAnEmptyFrame) {
+    PageTestHost host;
+    auto page = CImageWindow::Create(host, nullptr, pagetest::SourcePath("demo/package/theme") + "\\", "welcome.lcd",
+                                     1, 5, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(page);
+    const pagetest::Capture first = pagetest::CaptureClient(page->Handle());
+    pagetest::PumpMessages(300);
+    const pagetest::Capture settled = pagetest::CaptureClient(page->Handle());
+    ASSERT_FALSE(first.Empty());
+    ASSERT_EQ(first.pixels.size(), settled.pixels.size());
+    std::size_t differing = 0;
+    int left = first.width, top = first.height, right = -1, bottom = -1;
+    for (std::size_t i = 0; i < first.pixels.size(); ++i) {
+        if (first.pixels[i] == settled.pixels[i]) continue;
+        ++differing;
+        const int x = static_cast<int>(i) % first.width, y = static_cast<int>(i) / first.width;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    // Only the default button may settle its highlight afterwards.
+    EXPECT_LT(differing, first.pixels.size() / 500) << "of " << first.pixels.size() << " pixels, within " << left << "," << top << " to "
+                             << right << "," << bottom;
+}
 }  // namespace

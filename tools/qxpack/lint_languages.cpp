@@ -98,7 +98,18 @@ void CheckFile(Context& c, const std::string& file, bool applied, bool inUse) {
         for (int i = 0; i < total; ++i) {
             const std::string idName = IdNameOfProperty(page.Read("DADOS", LayoutPropertyKey(i, 0)));
             const LanguageKey key = LanguageKeyFor(layout, idName);
-            if (key.section.empty() || !language.Read(key.section, key.key).empty()) continue;
+            if (key.section.empty()) continue;
+            const std::string text = language.Read(key.section, key.key);
+            if (!text.empty()) {
+                // A keyboard user loses the button's Alt shortcut with this text.
+                if (HasShortcut(page.Read("DADOS", LayoutPropertyKey(i, 1))) &&
+                    !HasShortcut(CaptionFromLanguageText(text)))
+                    c.report.Warning(file, LineIn(language, key.section, key.key),
+                                     "[" + key.section + "] " + key.key + " gives " + idName + " of " + layout +
+                                         " no shortcut (&) where the layout's caption has one");
+                continue;
+            }
+            if (key.optional) continue;
             c.report.Add(file, LineIn(language, key.section, key.key), captions,
                          "[" + key.section + "] has no text " + key.key + " for " + idName + " of " + layout +
                              (applied ? "; applying this language empties that caption"

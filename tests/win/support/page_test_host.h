@@ -70,6 +70,9 @@ public:
     bool LaunchOffered(int which) const override { return launchOffered[which]; }
     void SetLaunchOption(int which, int state) override { launch[which] = state; }
     bool RunCutShort() const override { return runFinished; }
+    unsigned LanguageCodePage() const override { return codePage; }
+    bool LicenceChoice() const override { return licenceAccepted; }
+    void RememberLicenceChoice(bool accepted) override { licenceAccepted = accepted; }
     std::string LanguageFileText(const std::string& section, const std::string& key) const override {
         return language.Read(section, key);
     }
@@ -82,6 +85,7 @@ public:
     int installForAnyone = 255, minimalFlag = -1, userInfoCommits = 0;
     bool launchOffered[2] = {true, true};
     qx::IniText language;
+    unsigned codePage = 0;
     std::string workFolder;
     qx::IniText script;
     qx::pages::CImageWindow* currentPage = nullptr;
@@ -94,7 +98,7 @@ public:
     std::vector<Report> reports;
     int installations = 0, terminations = 0, setupType = -1;
     int launch[2] = {0, 0};
-    bool cancelRequested = false, runFinished = false;
+    bool cancelRequested = false, runFinished = false, licenceAccepted = false;
     std::vector<std::string> languages, behaviours;
     struct FontCall { std::string face; int height, bold, italic, points; };
     std::vector<FontCall> fontCalls;

@@ -1,0 +1,33 @@
+// The readers of a language file's code page and of its captions, and the
+// folder elision that shows long paths, over any text: a code page is 0 or
+// one setup converts from, and an elided folder fits its box whenever its
+// last folder does.
+#include "setup/base/code_page.h"
+#include "setup/controller/language_rules.h"
+#include "setup/pages/path_elision.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace qx;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::size_t newline = text.find('\n');
+    const std::string declared = text.substr(0, newline);
+    const std::string path = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+
+    const unsigned page = LanguageFileCodePage(declared, path, 0);
+    if (page != 0 && TextCodePage(std::to_string(page)) != page) std::abort();
+    if (TextCodePage(declared) != 0 && page != TextCodePage(declared)) std::abort();
+    (void)HasShortcut(text);
+    (void)CaptionFromLanguageText(text);
+
+    const std::wstring folder(path.begin(), path.end());
+    const int available = size > 0 ? data[0] : 0;
+    auto width = [](const std::wstring& s) { return static_cast<int>(s.size()); };
+    const std::wstring shown = pages::ElideMiddleOfPath(folder, available, width);
+    if (static_cast<int>(shown.size()) > available && shown != folder && shown.rfind(L"...", 0) != 0) std::abort();
+    return 0;
+}

@@ -1,0 +1,163 @@
+// The demo's Polish texts on a system whose code page is not Polish: every
+// text of the language file reads back from the windows as the Unicode of
+// its Windows-1250 letters (captions, labels, the window title, the Complete
+// page's texts and the cancel question), and the pages are pictured.
+#include "setup/controller/globals.h"
+#include "setup/controller/language_layouts.h"
+#include "setup/dialogs/cancel_setup.h"
+#include "setup/dialogs/dialog_texts.h"
+#include "setup/pages/page_window.h"
+
+#include "support/page_capture.h"
+#include "support/page_test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using qx::pages::CImageWindow;
+using pagetest::PageTestHost;
+
+std::string DemoPackage() { return pagetest::SourcePath("demo/package") + "\\"; }
+
+std::wstring WindowTextW(HWND h) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(h, buffer, 512);
+    return buffer;
+}
+
+class PageLanguagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The point of the test: the system's code page is not the file's.
+        ASSERT_NE(GetACP(), 1250u) << "run on a system whose code page is not Windows-1250";
+        theme = pagetest::ScratchFolder("page_languages");
+        WIN32_FIND_DATAA found;
+        const std::string shipped = DemoPackage() + "theme\\";
+        HANDLE search = FindFirstFileA((shipped + "*").c_str(), &found);
+        ASSERT_NE(search, INVALID_HANDLE_VALUE);
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                CopyFileA((shipped + found.cFileName).c_str(), (theme + found.cFileName).c_str(), FALSE);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        qx::g_LanguageFile = DemoPackage() + "languages\\Polish.lan";
+        ASSERT_TRUE(qx::ApplyLanguageToLayouts(theme, qx::g_LanguageFile));
+        host.codePage = qx::LanguageCodePage();
+        host.language = qx::IniText(pagetest::ReadTextFile(qx::g_LanguageFile));
+        host.tokens["<ProductName>"] = "Trombela";
+    }
+    void TearDown() override { qx::g_LanguageFile.clear(); }
+
+    std::unique_ptr<CImageWindow> Open(const std::string& layout, int index = 3, int count = 10) {
+        auto page = CImageWindow::Create(host, nullptr, theme, layout, index, count, SW_SHOWNOACTIVATE);
+        if (page) {
+            UpdateWindow(page->Handle());
+            pagetest::PumpMessages(150);
+        }
+        return page;
+    }
+    static std::wstring Text(CImageWindow& page, const char* name) {
+        return WindowTextW(page.ControlHandle(page.FindControlByIdName(name)));
+    }
+
+    std::string theme;
+    PageTestHost host;
+};
+
+TEST_F(PageLanguagesTest, PolishCaptionsReadBackAsTheirUnicodeLetters) {
+    struct Case {
+        const char* layout;
+        const char* control;
+        const wchar_t* text;
+    } cases[] = {
+        {"customer.lcd", "IDC_TITLE", L"Dane u\u017Cytkownika"},
+        {"customer.lcd", "IDC_STATIC1", L"Nazwa u\u017Cytkownika:"},
+        {"customer.lcd", "IDC_NEXT", L"&Dalej >"},
+        {"license.lcd", "IDC_SUBTITLE", L"Przeczytaj uwa\u017Cnie poni\u017Csz\u0105 umow\u0119 licencyjn\u0105."},
+        {"license.lcd", "IDC_ACCEPTLICENSE", L"&Akceptuj\u0119 warunki umowy licencyjnej"},
+        {"destination.lcd", "IDC_BROWSE", L"&Zmie\u0144..."},
+        {"setuptype.lcd", "IDC_STATIC2", L"Zostan\u0105 zainstalowane wszystkie sk\u0142adniki programu."},
+        {"complete.lcd", "IDC_FINISH", L"&Zako\u0144cz"},
+        {"complete.lcd", "IDC_TITLE", L"Ko\u0144czenie pracy kreatora instalacji programu Trombela"},
+    };
+    for (const Case& c : cases) {
+        auto page = Open(c.layout, std::string(c.layout) == "complete.lcd" ? 9 : 3);
+        ASSERT_TRUE(page) << c.layout;
+        EXPECT_EQ(Text(*page, c.control), c.text) << c.layout << " " << c.control;
+        EXPECT_EQ(WindowTextW(page->Handle()), L"Instalator programu Trombela") << c.layout;
+    }
+}
+
+TEST_F(PageLanguagesTest, CompletePageTextsTakenFromTheFileAreShownInItsCodePage) {
+    host.launchOffered[0] = true;
+    auto page = Open("complete.lcd", 9);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Text(*page, "IDC_LAUNCHREADME"), L"Poka\u017C plik z informacjami");
+    host.runFinished = true;
+    auto cut = Open("complete.lcd", 9);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(Text(*cut, "IDC_INSTALLSTATUS"),
+              L"Instalacja programu Trombela zosta\u0142a przerwana. Kliknij Zako\u0144cz, aby zamkn\u0105\u0107 kreatora.");
+}
+
+HWND g_found = nullptr;
+BOOL CALLBACK FindQuestion(HWND hwnd, LPARAM) {
+    char cls[16] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (IsWindowVisible(hwnd) && std::string(cls) == "#32770") {
+        g_found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+std::wstring g_question, g_yes, g_no;
+void CALLBACK ReadAndDecline(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_found) return;
+    EnumThreadWindows(GetCurrentThreadId(), FindQuestion, 0);
+    if (!g_found) return;
+    g_question = WindowTextW(GetDlgItem(g_found, 1000));
+    g_yes = WindowTextW(GetDlgItem(g_found, IDOK));
+    g_no = WindowTextW(GetDlgItem(g_found, IDCANCEL));
+    PostMessageA(g_found, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(PageLanguagesTest, TheCancelQuestionIsPolishToo) {
+    qx::SetDialogTextExpander([](const std::string& t) {
+        std::string out = t;
+        for (std::size_t p; (p = out.find("<ProductName>")) != std::string::npos;) out.replace(p, 13, "Trombela");
+        return out;
+    });
+    g_found = nullptr;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, ReadAndDecline);
+    qx::CCancelSetup question;
+    question.m_Mode = qx::kCancelQuestion;
+    EXPECT_EQ(question.DoModal(nullptr), IDCANCEL);
+    KillTimer(nullptr, timer);
+    qx::SetDialogTextExpander(nullptr);
+    ASSERT_NE(g_found, nullptr);
+    EXPECT_EQ(g_question, L"Czy na pewno chcesz przerwa\u0107 instalacj\u0119 programu Trombela?");
+    EXPECT_EQ(g_yes, L"&Tak");
+    EXPECT_EQ(g_no, L"&Nie");
+}
+
+TEST_F(PageLanguagesTest, EveryPolishPageIsPictured) {
+    const char* pages[] = {"welcome.lcd", "license.lcd", "readme.lcd", "customer.lcd", "destination.lcd",
+                           "setuptype.lcd", "customsetup.lcd", "ready.lcd", "progress.lcd", "complete.lcd"};
+    CreateDirectoryA(pagetest::BuildPath("artifacts").c_str(), nullptr);
+    CreateDirectoryA(pagetest::BuildPath("artifacts\\languages").c_str(), nullptr);
+    for (const char* name : pages) {
+        if (std::string(name) == "progress.lcd") continue;  // it starts a run
+        auto page = Open(name, std::string(name) == "complete.lcd" ? 9 : 3);
+        ASSERT_TRUE(page) << name;
+        const pagetest::Capture shot = pagetest::CaptureClient(page->Handle());
+        ASSERT_FALSE(shot.Empty()) << name;
+        const std::string file = std::string(name).substr(0, std::string(name).size() - 4);
+        EXPECT_TRUE(pagetest::WritePng(shot, pagetest::BuildPath("artifacts\\languages\\pl-" + file + ".png")));
+    }
+}
+
+}  // namespace
