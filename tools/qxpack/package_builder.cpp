@@ -1,5 +1,6 @@
 #include "tools/qxpack/package_builder.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "tools/qxpack/package_folders.h"
 #include "tools/qxpack/payload_output.h"
 #include "tools/qxpack/payload_plan.h"
+#include "tools/qxpack/setup_program.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +38,7 @@ bool ReadWhole(const fs::path& path, std::string* text, std::string* error) {
 bool LintBeforeBuilding(const PackageBuildOptions& options, std::string* error, PackageBuildResult* result) {
     lint::Options lintOptions;
     lintOptions.form = options.form;
+    lintOptions.strict = options.strict;
     const lint::Report report = lint::LintFolder(options.inputFolder, lintOptions);
     std::vector<std::string> lines;
     for (const auto& f : report.Findings()) lines.push_back(lint::FormatFinding(f, options.inputFolder));
@@ -48,6 +51,14 @@ bool LintBeforeBuilding(const PackageBuildOptions& options, std::string* error, 
         return false;
     }
     if (result) result->lintLines = lines;
+    return true;
+}
+
+bool IsMaintenanceProgramName(const std::string& name) {
+    const std::string expected = kMaintenanceProgramName;
+    if (name.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != expected[i]) return false;
     return true;
 }
 
@@ -90,6 +101,14 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
     // is the builder's alone.
     const std::size_t planWarnings = options.lint ? plan.warnings.size() : 0;
     if (!AddMaintenanceProgram(options.maintenanceProgram, options.maintenanceProgramFallback, &plan, error)) return false;
+    std::string setupProgram;
+    bool setupInPlainFolder = false;
+    if (!ChooseSetupProgram(options.setupProgram, options.setupProgramFallback, input, &setupProgram,
+                            &setupInPlainFolder, error))
+        return false;
+    if (setupProgram.empty())
+        plan.warnings.push_back("the package has no setup.exe (give --setup-program, or put it beside qxpack or at "
+                                "the top of the plain folder): copy one beside setup.nsx before shipping");
     const std::size_t cabinetFiles =
         plan.entries.size() + (form == PayloadForm::Cabinet ? plan.loose.size() : 0);
     if (form != PayloadForm::DiskImage && cabinetFiles > kMaxCabinetFiles) {
@@ -121,6 +140,15 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         if (error) *error = e.what();
         return false;
     }
+    // Copied after the plain folder's files, so a given program replaces a
+    // setup.exe the plain folder carries.
+    if (!setupProgram.empty() && !setupInPlainFolder) {
+        fs::copy_file(setupProgram, package / kSetupProgramName, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            if (error) *error = "cannot copy " + setupProgram + " to " + package.string() + ": " + ec.message();
+            return false;
+        }
+    }
     SplitSettings split;
     split.diskSize = options.diskSize;
     split.reserve = options.firstDiskReserve;
@@ -132,6 +160,9 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         result->disks = disks;
         result->payloadFiles = static_cast<int>(plan.entries.size());
         result->looseFiles = static_cast<int>(plan.loose.size());
+        result->setupProgram = setupProgram;
+        for (const auto& f : plan.loose)
+            if (IsMaintenanceProgramName(f.name)) result->maintenanceProgram = f.source.string();
         result->warnings.assign(plan.warnings.begin() + static_cast<std::ptrdiff_t>(planWarnings), plan.warnings.end());
     }
     return true;
