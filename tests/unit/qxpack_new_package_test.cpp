@@ -133,6 +133,28 @@ TEST_F(QxpackNew, AnAuthorsFolderIsNeverWrittenInto) {
     EXPECT_TRUE(qx::WriteNewPackage(root_ / "empty", "A", "M", &error)) << error;
 }
 
+// A warning stays a warning unless the author asks for --strict.
+TEST_F(QxpackNew, StrictMakesAWarningAnError) {
+    std::string error;
+    ASSERT_TRUE(qx::WriteNewPackage(root_ / "plain", "A", "M", &error)) << error;
+    std::ofstream(root_ / "plain" / "setup.inf", std::ios::app) << "[BUILDING]\r\nCURRENTBUIILD=Compressed\r\n";
+    qx::lint::Options options;
+    const qx::lint::Report relaxed = qx::lint::LintFolder(root_ / "plain", options);
+    EXPECT_EQ(relaxed.Errors(), 0);
+    EXPECT_EQ(relaxed.Warnings(), 2);  // the unknown key, and the section written twice
+    options.strict = true;
+    const qx::lint::Report strict = qx::lint::LintFolder(root_ / "plain", options);
+    EXPECT_EQ(strict.Errors(), 2);
+    EXPECT_EQ(strict.Warnings(), 0);
+    qx::PackageBuildOptions build;
+    build.inputFolder = (root_ / "plain").string();
+    build.outputFolder = (root_ / "out").string();
+    build.strict = true;
+    EXPECT_FALSE(qx::BuildPackage(build, &error));
+    EXPECT_NE(error.find("CURRENTBUIILD"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(root_ / "out"));
+}
+
 TEST_F(QxpackNew, ItBuildsIntoACompletePackage) {
     std::string error;
     ASSERT_TRUE(qx::WriteNewPackage(root_ / "plain", "Acme Notes", "Acme Tools", &error)) << error;
