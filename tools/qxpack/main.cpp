@@ -9,6 +9,9 @@
 #include "tools/qxpack/lint_package.h"
 #include "tools/qxpack/new_package.h"
 #include "tools/qxpack/package_builder.h"
+#ifdef _WIN32
+#include "tools/qxpack/preview_win.h"
+#endif
 #include "tools/qxpack/setup_program.h"
 #include "tools/qxpack/shipped_programs.h"
 
@@ -59,7 +62,11 @@ const char* kUsage =
     "\n"
     "  qxpack new makes a plain package folder to start from (a new folder): the\n"
     "  standard pages, a fresh product code, a neutral theme, English texts, a\n"
-    "  placeholder licence and one sample file; payload/readme.txt says what goes where.\n";
+    "  placeholder licence and one sample file; payload/readme.txt says what goes where.\n"
+    "\n"
+    "  qxpack preview <plain-package-folder> <output-folder> builds the package in preview\n"
+    "  mode (the run changes nothing), walks every page once per language file and writes a\n"
+    "  PNG of each and index.html; only the Windows build (qxpack.exe, under Wine) walks.\n";
 
 bool TakeValue(int argc, char** argv, int* i, std::string* value) {
     if (*i + 1 >= argc) return false;
@@ -112,10 +119,31 @@ int RunNew(int argc, char** argv) {
     return 0;
 }
 
+int RunPreviewCommand(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+#ifdef _WIN32
+    qx::PackageBuildOptions programs;
+    programs.maintenanceProgramFallback = qx::ProgramBuiltBeside(argv[0], qx::kMaintenanceProgramName, "qxexec", "");
+    programs.setupProgramFallback = qx::ProgramBuiltBeside(argv[0], qx::kSetupProgramName, "setup", "");
+    std::string message;
+    const int code = qx::RunPreview(argv[2], argv[3], programs, &message);
+    std::printf("qxpack preview: %s\n", message.c_str());
+    return code;
+#else
+    std::fprintf(stderr, "qxpack: the preview walks setup's windows, which only the Windows build does: run "
+                         "qxpack.exe preview under Wine (tools/env/wine-run.sh)\n");
+    return 2;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "new") == 0) return RunNew(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "preview") == 0) return RunPreviewCommand(argc, argv);
     qx::PackageBuildOptions options;
     std::vector<std::string> folders;
     const bool lintOnly = argc > 1 && std::strcmp(argv[1], "lint") == 0;
