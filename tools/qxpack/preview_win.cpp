@@ -45,7 +45,10 @@ std::vector<std::string> LanguageNames(const fs::path& plain) {
 
 int RunPreview(const std::string& plainFolder, const std::string& outFolder, const PackageBuildOptions& programs,
                std::string* message) {
-    const fs::path plain(plainFolder), out(outFolder);
+    // Without a trailing separator, which the folder copy stumbles over.
+    fs::path plain = fs::path(plainFolder).lexically_normal(), out = fs::path(outFolder).lexically_normal();
+    if (!plain.has_filename()) plain = plain.parent_path();
+    if (!out.has_filename()) out = out.parent_path();
     const lint::Report report = lint::LintFolder(plain);
     if (report.Errors() > 0) {
         *message = "the package checker found " + std::to_string(report.Errors()) + " error(s); mend them first:";
