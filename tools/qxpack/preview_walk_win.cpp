@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -11,6 +12,8 @@
 #include "setup/base/ini_text.h"
 #include "setup/pages/layout_reader.h"
 #include "tools/qxpack/png_writer.h"
+#include "setup/base/unique_handle.h"
+#include "tools/trace_monitor/trace_monitor.h"
 #include "tools/ui_driver/ui_driver.h"
 
 namespace qx {
@@ -110,6 +113,15 @@ PreviewWalk WalkPreview(const std::string& package, const std::vector<std::strin
                         const std::string& language, const std::string& outFolder, const std::string& label) {
     PreviewWalk walk;
     walk.language = language;
+    // The progress page of a preview run would pass before it is pictured:
+    // the run's worker thread is held at its first trace line (setup waits for
+    // the monitor to take each line) until the page has been pictured, while
+    // the page itself keeps painting.
+    unique_kernel_handle pictured(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    TraceMonitor monitor;
+    monitor.Start([&](const TraceRecord& r) {
+        if (r.line.find("StartCopyNowTH 1") != std::string::npos) WaitForSingleObject(pictured.get(), 30000);
+    });
     ui::Process setup;
     if (!setup.Start(package + "setup.exe", package)) {
         for (const auto& l : layouts) walk.shots.push_back({l, "", "setup.exe could not be started"});
@@ -127,6 +139,7 @@ PreviewWalk WalkPreview(const std::string& package, const std::vector<std::strin
         }
         const LayoutIds expected = ControlIds(package + "theme\\" + layout);
         const auto& ids = expected.ids;
+        const bool progress = layout == "progress.lcd";
         HWND page = nullptr;
         // A page whose count of controls matches; after a while any new page,
         // so that a page with windows of its own beyond its controls is still
@@ -135,7 +148,15 @@ PreviewWalk WalkPreview(const std::string& package, const std::vector<std::strin
         const bool hasNext = i + 1 < layouts.size();
         const LayoutIds following = hasNext ? ControlIds(package + "theme\\" + layouts[i + 1]) : LayoutIds{};
         bool skipped = false;
-        ui::WaitUntil(
+        // Polled closely: the progress page of a preview run is brief.
+        const auto waitFor = [&](const std::function<bool()>& condition, milliseconds timeout) {
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+            while (!condition())
+                if (std::chrono::steady_clock::now() >= deadline) return false;
+                else Sleep(progress ? 5 : 50);
+            return true;
+        };
+        waitFor(
             [&] {
                 if ((page = NewPage(setup.Id(), seen, expected, true)) != nullptr) return true;
                 // The progress page is caught while its controls are still
@@ -155,6 +176,7 @@ PreviewWalk WalkPreview(const std::string& package, const std::vector<std::strin
             },
             milliseconds(8000));
         if (skipped) {
+            if (progress) SetEvent(pictured.get());
             shot.problem = "could not be shown: the next page came before it could be pictured";
             walk.shots.push_back(shot);
             continue;
@@ -170,13 +192,13 @@ PreviewWalk WalkPreview(const std::string& package, const std::vector<std::strin
             continue;
         }
         seen.insert(page);
-        const bool progress = layout == "progress.lcd";
-        // The progress page of a preview run passes quickly: pictured at once.
-        Sleep(progress ? 150 : 700);
         char name[32];
         std::snprintf(name, sizeof name, "-%02d.png", static_cast<int>(i + 1));
         shot.picture = label + name;
+        Sleep(700);
         shot.problem = Picture(page, outFolder + shot.picture);
+        // The run may go on now.
+        if (progress) SetEvent(pictured.get());
         if (!shot.problem.empty()) shot.picture.clear();
         else shot.problem = ControlsOutside(page);
         walk.shots.push_back(shot);
@@ -199,7 +221,9 @@ PreviewWalk WalkPreview(const std::string& package, const std::vector<std::strin
         if (ids.count("IDC_FINISH")) Click(page, ids, "IDC_FINISH");
         else Click(page, ids, "IDC_NEXT");
     }
+    SetEvent(pictured.get());
     if (!setup.WaitForExit(milliseconds(15000))) setup.Kill();
+    monitor.Stop();
     return walk;
 }
 
