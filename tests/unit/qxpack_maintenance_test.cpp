@@ -75,6 +75,8 @@ protected:
         WriteText(plain_ / "data.inf", "C:\\Build\\app.exe\r\nDestination Computer\\<InstallDir>*0*0*0|Main\r\n");
         WriteText(plain_ / "payload" / "app.exe", "app");
         WriteText(root_ / "tools" / "qxexec.exe", kProgram);
+        // Every package also gets a setup.exe; without one the build warns.
+        WriteText(root_ / "tools" / "setup.exe", kProgram);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -86,6 +88,7 @@ protected:
         options.form = form;
         options.maintenanceProgram = given;
         options.maintenanceProgramFallback = fallback;
+        options.setupProgramFallback = (root_ / "tools" / "setup.exe").string();
         return qx::BuildPackage(options, error, result);
     }
 

@@ -28,6 +28,8 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 pkg-config --exists libgcab-1.0 2>/dev/null || need+=(libgcab-dev)
 # qxpack --sign signs the programs with osslsigncode, known by how it names itself.
 osslsigncode --version 2>/dev/null | grep -q '^osslsigncode' || need+=(osslsigncode)
+# The unit tests read the preview's PNG pictures back with zlib.
+[ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 # pdfinfo, pdftotext and pdftoppm read what the envelope tests print; the
 # tests read Poppler's output, so another program of the same name will not do.
 pdfinfo -v 2>&1 | grep -qi poppler || need+=(poppler-utils)

@@ -85,7 +85,8 @@ void CheckFile(Context& c, const std::string& file, bool applied, bool inUse) {
                                    std::to_string(kValueBuffer - 1));
             // As a caption: text after the first "}", brackets as markers.
             for (const auto& m : UnknownTokens(c, CaptionFromLanguageText(whole)))
-                c.report.Warning(file, language.LineOf(section, key), m + " is no path variable setup knows");
+                c.report.Error(file, language.LineOf(section, key),
+                               m + " is no path variable setup knows; setup shows it as written");
         }
 
     // Captions of the standard layouts the theme carries.

@@ -148,10 +148,75 @@ void NeedFile(Context& c, const Layout& l, int line, const std::string& path, co
 // Line of a control's record in INFO, and of one of its properties.
 int RecordLine(const Layout& l, const ControlRecord& r) { return LineIn(l.ini, "INFO", std::to_string(r.key)); }
 
+// Id names whose behaviour works only on a control of these types; on
+// another the name does nothing.
+struct BehaviourControl {
+    const char* idName;
+    std::vector<ControlType> types;
+};
+const BehaviourControl kBehaviourControls[] = {
+    {"IDC_NEXT", {ControlType::Button}},
+    {"IDC_BACK", {ControlType::Button}},
+    {"IDCANCEL", {ControlType::Button}},
+    {"IDC_FINISH", {ControlType::Button}},
+    {"IDC_BROWSE", {ControlType::Button}},
+    {"IDC_INSTALLDIR", {ControlType::Text, ControlType::TextBox}},
+    {"IDC_ACCEPTLICENSE", {ControlType::Radio}},
+    {"IDC_NOTACCEPTLICENSE", {ControlType::Radio}},
+    {"IDC_ANYONE", {ControlType::Radio}},
+    {"IDC_ONLYFORME", {ControlType::Radio}},
+    {"IDC_TYPICAL", {ControlType::Radio}},
+    {"IDC_MINIMAL", {ControlType::Radio}},
+    {"IDC_CUSTOM", {ControlType::Radio}},
+    {"IDC_LAUNCHFILE", {ControlType::CheckBox}},
+    {"IDC_LAUNCHREADME", {ControlType::CheckBox}},
+    {"IDC_USERNAME", {ControlType::TextBox}},
+    {"IDC_ORGANIZATION", {ControlType::TextBox}},
+    {"IDC_FEATUREINFO", {ControlType::Text, ControlType::TextBox}},
+    {"IDC_INFO", {ControlType::Text}},
+    {"IDC_INSTALLINFO", {ControlType::Text}},
+    {"IDC_PROGRESS1", {ControlType::Progress}},
+    {"IDC_DOWNLOADPROGRESS", {ControlType::Progress}},
+};
+
+// A RECT is always made at 0,0 with 100 x 100, whatever its record says: an
+// author who drew it elsewhere sees it in the wrong place.
+// One word per layout: the first such RECT, and how many more there are.
+void CheckRectPlacement(Context& c, const Layout& l) {
+    int misplaced = 0, firstLine = 0;
+    std::string first;
+    for (const auto& r : l.page.controls) {
+        if (r.type != ControlType::Rect) continue;
+        const std::vector<std::string> f = pages::SplitRecord(l.ini.Read("INFO", std::to_string(r.key)));
+        if (f.size() < 5) continue;
+        const int x = LeadingNumber(f[1]), y = LeadingNumber(f[2]), w = LeadingNumber(f[3]), h = LeadingNumber(f[4]);
+        if (x == 0 && y == 0 && w == 100 && h == 100) continue;
+        if (misplaced++ == 0) {
+            firstLine = RecordLine(l, r);
+            first = "the RECT " + r.idName + " is drawn at 0,0 with 100 x 100 whatever its record says (" +
+                    std::to_string(x) + "," + std::to_string(y) + ", " + std::to_string(w) + " x " + std::to_string(h) +
+                    ")";
+        }
+    }
+    if (misplaced == 0) return;
+    c.report.Warning(l.file, firstLine,
+                     first + (misplaced > 1 ? ", and " + std::to_string(misplaced - 1) + " more RECTs" : std::string()) +
+                         "; use a FRAME or a BITMAP to place a box");
+}
+
 void CheckControls(Context& c, const Layout& l) {
+    CheckRectPlacement(c, l);
     std::map<std::string, int> names;
     for (const auto& r : l.page.controls) {
         const int line = RecordLine(l, r);
+        for (const auto& b : kBehaviourControls)
+            if (r.idName == b.idName && std::find(b.types.begin(), b.types.end(), r.type) == b.types.end()) {
+                std::string wanted;
+                for (ControlType t : b.types) wanted += (wanted.empty() ? "" : " or ") + std::string(pages::InfoOf(t).name);
+                c.report.Error(l.file, line,
+                               r.idName + " is a " + r.typeName + ", but its behaviour works only on a " + wanted +
+                                   "; make it a " + wanted);
+            }
         if (!r.idName.empty() && !names.emplace(r.idName, r.key).second)
             c.report.Warning(l.file, line,
                              "two controls are named " + r.idName + " (records " + std::to_string(names[r.idName]) +
@@ -159,7 +224,8 @@ void CheckControls(Context& c, const Layout& l) {
         const bool expanded = r.type == ControlType::Text || r.type == ControlType::Button || r.type == ControlType::Radio;
         if (expanded)
             for (const auto& m : UnknownTokens(c, r.Value(1)))
-                c.report.Warning(l.file, line, m + " in the caption of " + r.idName + " is no path variable setup knows");
+                c.report.Error(l.file, line, m + " in the caption of " + r.idName + " is no path variable setup knows; "
+                                                     "setup shows it as written");
         if ((r.type == ControlType::Bitmap || r.type == ControlType::Hover) && !r.text.empty())
             NeedFile(c, l, line, r.text, "the picture");
         if (r.type == ControlType::Icon) {
@@ -188,6 +254,15 @@ void CheckControls(Context& c, const Layout& l) {
     }
 }
 
+// The reader's note about a record whose type setup does not make: the
+// control the author drew is missing from the page, so it stops the build.
+bool IsUnknownTypeNote(const IniText& ini, const LayoutNote& n) {
+    if (!SameNoCase(n.section, "INFO") || SameNoCase(n.key, "TOTAL")) return false;
+    const std::vector<std::string> f = pages::SplitRecord(ini.Read("INFO", n.key));
+    return f.size() > 5 && pages::ControlTypeFromName(f[5]) == ControlType::Unknown &&
+           n.text.find("is not a control type") != std::string::npos;
+}
+
 Layout ReadOne(Context& c, const std::string& file) {
     Layout l{file, IniText(c.plain.Text(file)), {}};
     ReportNotes(c, file, l.ini);
@@ -195,11 +270,13 @@ Layout ReadOne(Context& c, const std::string& file) {
     std::vector<LayoutNote> notes;
     l.page = pages::ReadLayout(reader, file, &notes);
     for (const auto& n : notes)
-        c.report.Add(file, LineIn(l.ini, n.section, n.key), n.limit ? Severity::Error : Severity::Warning, n.text);
+        c.report.Add(file, LineIn(l.ini, n.section, n.key),
+                     n.limit || IsUnknownTypeNote(l.ini, n) ? Severity::Error : Severity::Warning, n.text);
     ReportUnread(c, l, reader);
     ReportLongValues(c, l);
     for (const auto& m : UnknownTokens(c, l.page.window.caption))
-        c.report.Warning(file, LineIn(l.ini, "MAINWINDOW", "caption"), m + " in the caption is no path variable setup knows");
+        c.report.Error(file, LineIn(l.ini, "MAINWINDOW", "caption"),
+                       m + " in the caption is no path variable setup knows; setup shows it as written");
     if (!l.page.window.bkimage.empty())
         NeedFile(c, l, LineIn(l.ini, "MAINWINDOW", "bkimage"), l.page.window.bkimage, "the background picture");
     CheckControls(c, l);
@@ -255,12 +332,21 @@ void CheckPages(Context& c) {
                           std::string(texts[i].second) + " names the control " + Quote(control) + " that shows the text of " +
                               texts[i].first + ", but " + pagesOf[i] + " has no control of that name");
     }
+    // Every page but the progress page (which goes on by itself) needs a
+    // button to go on; the licence page starts with Next disabled until the
+    // accept choice is clicked.
     for (const auto& page : c.pages) {
         auto it = layouts.find(Lower(page));
         if (page == "progress.lcd" || it == layouts.end()) continue;
         if (!HasControl(it->second.page, "IDC_NEXT") && !HasControl(it->second.page, "IDC_FINISH"))
-            c.report.Warning(it->second.file, 0,
-                             "the page has no control named IDC_NEXT or IDC_FINISH, so the user cannot go on from it");
+            c.report.Error(it->second.file, 0,
+                           "the page has no button named IDC_NEXT or IDC_FINISH, so the user cannot go on from it; add "
+                           "one");
+        else if (Lower(page) == "license.lcd" && !HasControl(it->second.page, "IDC_ACCEPTLICENSE") &&
+                 !HasControl(it->second.page, "IDC_FINISH"))
+            c.report.Error(it->second.file, 0,
+                           "the licence page starts with Next disabled and only the choice IDC_ACCEPTLICENSE enables "
+                           "it, which the page lacks; add a RADIO named IDC_ACCEPTLICENSE");
     }
 }
 

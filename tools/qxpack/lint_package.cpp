@@ -113,6 +113,7 @@ void LintPackage(const PlainFiles& plain, const Options& options, Report* report
         CheckPages(c);
         CheckLanguages(c);
     }
+    if (options.strict) report->MakeWarningsErrors();
     report->Sort();
 }
 

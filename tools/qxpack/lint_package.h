@@ -14,6 +14,9 @@ struct Options {
     // The form the package is built in; FromScript follows BUILDING
     // CURRENTBUILD as the builder does.
     PayloadForm form = PayloadForm::FromScript;
+    // Warnings count as errors (qxpack --strict), for authors who ship only
+    // packages without a finding.
+    bool strict = false;
 };
 
 // Adds the findings to *report (sorted by file and line).

@@ -252,7 +252,57 @@ void CheckReferences(Context& c) {
     CheckPageList(c);
 }
 
+namespace {
+
+std::string KeyPathOf(std::string path) {
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    return Lower(path);
+}
+
+// setup opens a value's key without creating it: only the keys REGISTRYKEYS
+// creates, and the keys above them that creating makes, are sure to exist.
+void CheckValueKeys(Context& c) {
+    std::vector<std::string> created;
+    for (int k = 0; k < c.EntryCount("REGISTRYKEYS"); ++k)
+        created.push_back(KeyPathOf(c.Read("REGISTRYKEYS", std::to_string(k))));
+    for (int k = 0; k < c.EntryCount("REGISTRY"); ++k) {
+        const std::string path = c.Read("REGISTRY", Key("A", k));
+        if (!OneOf(path.substr(0, path.find('\\')), kRootNames)) continue;  // reported as a bad root
+        const std::string key = KeyPathOf(path);
+        const bool made = std::any_of(created.begin(), created.end(), [&](const std::string& k2) {
+            return k2 == key || (k2.size() > key.size() && k2.compare(0, key.size(), key) == 0 && k2[key.size()] == '\\');
+        });
+        if (!made)
+            c.ScriptError("REGISTRY", Key("A", k),
+                          "setup writes a value only into a key that exists, and REGISTRYKEYS does not create " +
+                              Quote(path) + "; list that key in REGISTRYKEYS (the removal takes it away only when it "
+                              "is empty)");
+    }
+}
+
+// The open command is written as "program" followed by G as it is read; the
+// profile rules take one pair of quotes off a value, so G="%1" arrives as a
+// bare %1 and a document path with blanks reaches the program in pieces.
+void CheckOpenCommands(Context& c) {
+    for (int k = 0; k < c.EntryCount("EXTQX"); ++k) {
+        const std::string arguments = c.script.Read("EXTQX", Key("G", k), kShortValueBuffer);
+        for (std::size_t at = arguments.find("%1"); at != std::string::npos; at = arguments.find("%1", at + 2)) {
+            const bool quoted = at > 0 && arguments[at - 1] == '"' && at + 2 < arguments.size() && arguments[at + 2] == '"';
+            if (quoted) continue;
+            c.ScriptWarning("EXTQX", Key("G", k),
+                            "the document reaches the program as " + Quote(arguments) +
+                                ", unquoted, so a path with blanks arrives in pieces; write G" + std::to_string(k) +
+                                "=\"\"%1\"\" (setup's reading takes one pair of quotes off)");
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 void CheckEngineSections(Context& c) {
+    CheckValueKeys(c);
+    CheckOpenCommands(c);
     auto count = [&](const char* section) { return c.EntryCount(section); };
     for (int k = 0; k < count("REGISTRYKEYS"); ++k) {
         const std::string path = c.Read("REGISTRYKEYS", std::to_string(k));

@@ -21,6 +21,10 @@ int Report::Errors() const {
                                           [](const Finding& f) { return f.severity == Severity::Error; }));
 }
 
+void Report::MakeWarningsErrors() {
+    for (auto& f : findings_) f.severity = Severity::Error;
+}
+
 int Report::Warnings() const { return static_cast<int>(findings_.size()) - Errors(); }
 
 void Report::Sort() {

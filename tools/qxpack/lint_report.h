@@ -27,6 +27,8 @@ public:
     int Warnings() const;
     // Findings in file order, then line order (stable for one line).
     void Sort();
+    // --strict: every warning counts as an error.
+    void MakeWarningsErrors();
 
 private:
     std::vector<Finding> findings_;

@@ -142,6 +142,43 @@ void CheckFixedWords(Context& c) {
     }
 }
 
+// Edits (insert, delete, change one letter) from one name to the other,
+// without regard to case; stops counting past `most`.
+int Distance(const std::string& a, const std::string& b, int most) {
+    const std::string x = Lower(a), y = Lower(b);
+    if (static_cast<int>(x.size()) - static_cast<int>(y.size()) > most ||
+        static_cast<int>(y.size()) - static_cast<int>(x.size()) > most)
+        return most + 1;
+    std::vector<int> row(y.size() + 1);
+    for (std::size_t j = 0; j <= y.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= x.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= y.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+// The section setup reads that an unread name is most likely a slip of:
+// at most two edits away (one for short names). Empty when none is close.
+std::string CloseSection(const std::string& name) {
+    const int most = name.size() <= 5 ? 1 : 2;
+    std::string best;
+    int bestDistance = most + 1;
+    for (const auto& s : ScriptSections()) {
+        const int d = Distance(name, s.name, most);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = s.name;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void CheckScriptKeys(Context& c) {
@@ -149,7 +186,14 @@ void CheckScriptKeys(Context& c) {
     for (const auto& name : c.script.Sections()) {
         const ScriptSection* section = FindSection(name);
         if (!section) {
-            c.report.Warning(kScript, c.script.SectionLine(name), "setup does not read a section [" + name + "]");
+            // A slip of a section's name loses all of it without a word.
+            const std::string close = CloseSection(name);
+            if (!close.empty())
+                c.report.Error(kScript, c.script.SectionLine(name),
+                               "setup does not read a section [" + name + "], so none of it is done; did you mean [" +
+                                   close + "]?");
+            else
+                c.report.Warning(kScript, c.script.SectionLine(name), "setup does not read a section [" + name + "]");
             continue;
         }
         CheckCount(c, *section);

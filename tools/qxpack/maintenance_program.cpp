@@ -1,8 +1,9 @@
 #include "tools/qxpack/maintenance_program.h"
 
 #include <cctype>
-#include <fstream>
 #include <system_error>
+
+#include "tools/qxpack/setup_program.h"
 
 namespace fs = std::filesystem;
 
@@ -16,14 +17,6 @@ bool SameName(const std::string& a, const std::string& b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-// A Windows program begins with "MZ"; anything else would be copied over
-// the Windows folder's maintenance program and break every installed product.
-bool IsWindowsProgram(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char head[2] = {};
-    return in.read(head, 2) && head[0] == 'M' && head[1] == 'Z';
 }
 
 }  // namespace
@@ -48,6 +41,8 @@ bool AddMaintenanceProgram(const std::string& given, const std::string& fallback
         if (error) *error = "the maintenance program " + given + " is missing";
         return false;
     }
+    // Anything else would be copied over the Windows folder's maintenance
+    // program and break every installed product.
     if (!IsWindowsProgram(source)) {
         if (error) *error = "the maintenance program " + given + " is not a Windows program";
         return false;

@@ -1,5 +1,6 @@
 #include "tools/qxpack/package_builder.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "tools/qxpack/package_folders.h"
 #include "tools/qxpack/payload_output.h"
 #include "tools/qxpack/payload_plan.h"
+#include "tools/qxpack/setup_program.h"
 #include "tools/qxpack/web_hashes.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +39,7 @@ bool ReadWhole(const fs::path& path, std::string* text, std::string* error) {
 bool LintBeforeBuilding(const PackageBuildOptions& options, std::string* error, PackageBuildResult* result) {
     lint::Options lintOptions;
     lintOptions.form = options.form;
+    lintOptions.strict = options.strict;
     const lint::Report report = lint::LintFolder(options.inputFolder, lintOptions);
     std::vector<std::string> lines;
     for (const auto& f : report.Findings()) lines.push_back(lint::FormatFinding(f, options.inputFolder));
@@ -74,26 +77,35 @@ bool EncryptFilledList(const std::string& list, const fs::path& package, std::st
     return true;
 }
 
-// setup.exe beside the scripts: the one given, or the plain folder's copy;
-// signed when the package is.
-bool PlaceSetupProgram(const PackageBuildOptions& options, const fs::path& staging, const fs::path& package,
-                       std::string* error) {
-    const fs::path target = package / "setup.exe";
+// setup.exe beside the scripts: the chosen one (copied with the plain
+// folder's files when it lies there); signed when the package is. Placed
+// after the plain folder's files, so a given program replaces a setup.exe
+// the plain folder carries.
+bool PlaceSetupProgram(const std::string& chosen, bool inPlainFolder, const SigningOptions& signing,
+                       const fs::path& staging, const fs::path& package, std::string* error) {
+    if (chosen.empty()) return true;
+    const fs::path target = package / kSetupProgramName;
     std::error_code ec;
-    const fs::path source = options.setupProgram.empty() ? target : fs::path(options.setupProgram);
-    if (!fs::is_regular_file(source, ec)) return true;
-    if (options.signing.certificate.empty()) {
-        if (source == target) return true;
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+    if (signing.certificate.empty()) {
+        if (inPlainFolder) return true;
+        fs::copy_file(chosen, target, fs::copy_options::overwrite_existing, ec);
     } else {
-        const fs::path signedCopy = staging / "setup.exe";
-        if (!SignProgram(options.signing, source, signedCopy, error)) return false;
+        const fs::path signedCopy = staging / kSetupProgramName;
+        if (!SignProgram(signing, chosen, signedCopy, error)) return false;
         fs::copy_file(signedCopy, target, fs::copy_options::overwrite_existing, ec);
     }
     if (ec) {
         if (error) *error = "cannot write " + target.string() + ": " + ec.message();
         return false;
     }
+    return true;
+}
+
+bool IsMaintenanceProgramName(const std::string& name) {
+    const std::string expected = kMaintenanceProgramName;
+    if (name.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != expected[i]) return false;
     return true;
 }
 
@@ -138,6 +150,18 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
     // is the builder's alone.
     const std::size_t planWarnings = options.lint ? plan.warnings.size() : 0;
     if (!AddMaintenanceProgram(options.maintenanceProgram, options.maintenanceProgramFallback, &plan, error)) return false;
+    // Named before signing puts signed copies in the plan.
+    std::string maintenanceProgram;
+    for (const auto& f : plan.loose)
+        if (IsMaintenanceProgramName(f.name)) maintenanceProgram = f.source.string();
+    std::string setupProgram;
+    bool setupInPlainFolder = false;
+    if (!ChooseSetupProgram(options.setupProgram, options.setupProgramFallback, input, &setupProgram,
+                            &setupInPlainFolder, error))
+        return false;
+    if (setupProgram.empty())
+        plan.warnings.push_back("the package has no setup.exe (give --setup-program, or put it beside qxpack or at "
+                                "the top of the plain folder): copy one beside setup.nsx before shipping");
     const std::size_t cabinetFiles =
         plan.entries.size() + (form == PayloadForm::Cabinet ? plan.loose.size() : 0);
     if (form != PayloadForm::DiskImage && cabinetFiles > kMaxCabinetFiles) {
@@ -155,10 +179,6 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
 
     const bool signing = !options.signing.certificate.empty();
     if (signing && !CheckSigningTool(options.signing, error)) return false;
-    if (!options.setupProgram.empty() && !fs::is_regular_file(options.setupProgram, ec)) {
-        if (error) *error = "the setup program " + options.setupProgram + " is missing";
-        return false;
-    }
 
     if (!PrepareOutputFolder(input, output, error)) return false;
     // Signed copies lie here until they are packed.
@@ -181,7 +201,7 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         return false;
     }
     if (!CopyPackageFiles(input, package, error)) return false;
-    if (!PlaceSetupProgram(options, staging, package, error)) return false;
+    if (!PlaceSetupProgram(setupProgram, setupInPlainFolder, options.signing, staging, package, error)) return false;
     try {
         EncryptScript((input / kPlainScript).string(), (package / kEncryptedScript).string());
         if (webHashes.filled == 0) {
@@ -204,6 +224,8 @@ bool BuildPackage(const PackageBuildOptions& options, std::string* error, Packag
         result->disks = disks;
         result->payloadFiles = static_cast<int>(plan.entries.size());
         result->looseFiles = static_cast<int>(plan.loose.size());
+        result->setupProgram = setupProgram;
+        result->maintenanceProgram = maintenanceProgram;
         result->warnings.assign(plan.warnings.begin() + static_cast<std::ptrdiff_t>(planWarnings), plan.warnings.end());
     }
     return true;

@@ -26,15 +26,18 @@ struct PackageBuildOptions {
     // finds it beside itself).
     std::string maintenanceProgram;
     std::string maintenanceProgramFallback;
+    // The setup.exe put beside the scripts (see setup_program.h); empty: a
+    // setup.exe at the top of the plain folder, else the fallback.
+    std::string setupProgram;
+    std::string setupProgramFallback;
     // The package checker runs first; its errors stop the build. Tests that
     // build deliberately broken packages turn it off (qxpack --no-lint).
     bool lint = true;
     // With a certificate, every program of the package is signed (see
     // code_signing.h).
     SigningOptions signing;
-    // The setup.exe to put into the package folder; empty: only one the
-    // plain folder holds travels (signed too when signing).
-    std::string setupProgram;
+    // The checker's warnings stop the build as well (qxpack --strict).
+    bool strict = false;
 };
 
 // What a build made, for the builder's report.
@@ -44,6 +47,10 @@ struct PackageBuildResult {
     int disks = 1;
     int payloadFiles = 0, looseFiles = 0;
     std::vector<std::string> warnings;  // the plan's, when the checker did not run
+    // The programs the package got (empty: none), for the builder to say
+    // which it used.
+    std::string setupProgram;
+    std::string maintenanceProgram;
     // The checker's findings, one "file:line: warning: text" line each.
     std::vector<std::string> lintLines;
 };
