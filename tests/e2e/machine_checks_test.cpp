@@ -308,8 +308,8 @@ TEST(MachineChecks, AutoDetectRewritesTheLayoutsFromTheSystemLanguage) {
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(run.Monitor().WaitForText("15", kStartTimeout));
     const std::string layout = package + "theme\\welcome.lcd";
-    EXPECT_EQ(ProfileValue(layout, "DADOS", "3000,1"), "Caption|< Wstecz|0");
-    EXPECT_EQ(ProfileValue(layout, "DADOS", "3001,1"), "Caption|Dalej >|0");
+    EXPECT_EQ(ProfileValue(layout, "DADOS", "3000,1"), "Caption|< &Wstecz|0");
+    EXPECT_EQ(ProfileValue(layout, "DADOS", "3001,1"), "Caption|&Dalej >|0");
     EXPECT_EQ(ProfileValue(layout, "DADOS", "3002,1"), "Caption|Anuluj|0");
     EXPECT_EQ(ProfileValue(layout, "DADOS", "3003,1"), "Caption|Witamy w instalatorze programu <ProductName>|0");
 }
@@ -427,14 +427,14 @@ TEST(MachineChecks, AskUserOffersTheLanguagesAndTheChoiceRewritesThePages) {
 
     auto welcome = WaitForPage(id, "welcome");
     ASSERT_TRUE(welcome) << "the wizard starts after the choice";
-    EXPECT_TRUE(ui::FindChildByText(welcome->hwnd, "Dalej >"));
-    EXPECT_TRUE(ui::FindChildByText(welcome->hwnd, "< Wstecz"));
+    EXPECT_TRUE(ui::FindChildByText(welcome->hwnd, "&Dalej >"));
+    EXPECT_TRUE(ui::FindChildByText(welcome->hwnd, "< &Wstecz"));
     EXPECT_TRUE(ui::FindChildByText(welcome->hwnd, "Anuluj"));
     EXPECT_FALSE(ui::FindChildByText(welcome->hwnd, "Next >"));
     Sleep(300);
     ui::SaveWindowImage(welcome->hwnd, ArtifactFolder("e2e") + "language_welcome_polish.bmp");
     EXPECT_EQ(ProfileValue(package + "theme\\ready.lcd", "DADOS", LayoutPropertyKey(1, 1).c_str()),
-              "Caption|< Wstecz|0") << "every standard layout is rewritten";
+              "Caption|< &Wstecz|0") << "every standard layout is rewritten";
 }
 
 TEST(MachineChecks, WorksOutEverySourceOfVariablesInTableOrder) {

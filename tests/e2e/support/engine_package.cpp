@@ -234,9 +234,8 @@ std::string PageTextAmong(HWND page, const std::vector<std::string>& candidates)
 
 namespace {
 
-// The custom page's tree: "Help" is skipped through its menu. The tree may
-// select its first item by itself when it gets the focus; a menu that shows
-// for it is dismissed first.
+// The custom page's tree: "Help" is skipped through its menu, reached with
+// the keyboard. A menu that shows already is dismissed first.
 bool SkipHelpFeature(DWORD processId, HWND page) {
     auto tree = ui::FindChild(page, [](const ui::WindowInfo& w) { return w.className == "SysTreeView32"; });
     if (!tree) return false;
@@ -251,8 +250,11 @@ bool SkipHelpFeature(DWORD processId, HWND page) {
     LRESULT root = SendMessageA(tree->hwnd, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     LRESULT help = SendMessageA(tree->hwnd, TVM_GETNEXTITEM, TVGN_NEXT, root);
     if (!help) return false;
-    // Posted: the selection opens a menu whose loop would hold a sent message.
-    PostMessageA(tree->hwnd, TVM_SELECTITEM, TVGN_CARET, help);
+    // The first item quietly (a selection the user did not make asks
+    // nothing), then the arrow key onto "Help", which asks. Posted: the menu's
+    // loop would hold a sent message.
+    PostMessageA(tree->hwnd, TVM_SELECTITEM, TVGN_CARET, root);
+    ui::PressKey(tree->hwnd, VK_DOWN);
     if (!menu()) return false;
     for (UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) ui::PressKey(tree->hwnd, key);
     return ui::WaitUntil([&] { return !menu(); }, ui::milliseconds(5000));
