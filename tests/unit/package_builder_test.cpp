@@ -16,21 +16,15 @@
 #include "setup/payload/file_crypt_error.h"
 #include "setup/payload/package_key.h"
 #include "setup/payload/rijndael_file.h"
+#include "tests/support/text_files.h"
 #include "tools/qxpack/package_builder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::ReadText;
+using testfiles::WriteText;
 
 // Relative path -> content of every file below `root`.
 std::map<std::string, std::string> Tree(const fs::path& root) {

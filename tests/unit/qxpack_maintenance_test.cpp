@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/text_files.h"
 #include "tools/qxpack/maintenance_program.h"
 #include "tools/qxpack/package_builder.h"
 
@@ -18,15 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::ReadText;
+using testfiles::WriteText;
 
 // Name -> content of the files of a cabinet.
 std::map<std::string, std::string> CabinetFiles(const fs::path& cab, const fs::path& scratch) {

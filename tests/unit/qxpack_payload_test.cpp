@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "setup/base/ini_text.h"
+#include "tests/support/text_files.h"
 #include "tools/qxpack/package_builder.h"
 #include "tools/qxpack/payload_plan.h"
 
@@ -22,15 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::ReadText;
+using testfiles::WriteText;
 
 std::string Entry(const std::string& source, const std::string& destination = "Destination Computer\\<InstallDir>") {
     return source + "\r\n" + destination + "*0*0*0|Main\r\n";

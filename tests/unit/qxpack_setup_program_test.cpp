@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/text_files.h"
 #include "tools/qxpack/package_builder.h"
 #include "tools/qxpack/shipped_programs.h"
 
@@ -16,15 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::ReadText;
+using testfiles::WriteText;
 
 const std::string kGiven = "MZ the given setup";
 const std::string kBuilt = "MZ the built setup";

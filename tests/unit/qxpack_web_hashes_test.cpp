@@ -13,6 +13,7 @@
 #include "setup/payload/package_key.h"
 #include "setup/payload/rijndael_file.h"
 #include "setup/payload/sha256_sum.h"
+#include "tests/support/text_files.h"
 #include "tools/qxpack/package_builder.h"
 #include "tools/qxpack/web_hashes.h"
 
@@ -21,15 +22,8 @@ namespace fs = std::filesystem;
 namespace qx {
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testfiles::ReadText;
+using testfiles::WriteText;
 
 const std::string kTo = "\r\nDestination Computer\\<InstallDir>*0*0*0|\r\n";
 
