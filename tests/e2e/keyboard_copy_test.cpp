@@ -15,18 +15,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-void PressKeyOn(HWND window, WORD key) {
-    SetForegroundWindow(window);
-    ui::WaitUntil([&] { return GetForegroundWindow() == window; }, milliseconds(2000));
-    INPUT events[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        events[i].type = INPUT_KEYBOARD;
-        events[i].ki.wVk = key;
-        events[i].ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-        events[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
-    }
-    SendInput(2, events, sizeof(INPUT));
-}
+void PressKeyOn(HWND window, WORD key) { ui::TypeKey(window, key); }
 
 class KeyboardCopy : public ProductTest {};
 

@@ -69,6 +69,9 @@ void ClickButton(HWND button);
 // A left mouse click in the middle of a window (for controls that are not buttons).
 void ClickAt(HWND window);
 void PressKey(HWND window, UINT virtualKey);
+// The key pressed and released through the system's input queue, as a user
+// types it, once the window is in the foreground.
+void TypeKey(HWND window, UINT virtualKey);
 
 // What the window shows on screen now, as a 24-bit BMP; false on failure.
 bool SaveWindowImage(HWND window, const std::string& bmpPath, bool clientOnly = false);

@@ -156,4 +156,17 @@ void PressKey(HWND window, UINT virtualKey) {
     PostMessageA(window, WM_KEYUP, virtualKey, 0xC0000001);
 }
 
+void TypeKey(HWND window, UINT virtualKey) {
+    SetForegroundWindow(window);
+    WaitUntil([&] { return GetForegroundWindow() == window; }, milliseconds(2000));
+    INPUT events[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        events[i].type = INPUT_KEYBOARD;
+        events[i].ki.wVk = static_cast<WORD>(virtualKey);
+        events[i].ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+        events[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(2, events, sizeof(INPUT));
+}
+
 }  // namespace qx::ui
