@@ -4,6 +4,7 @@
 #include "trombela/controls_win.h"
 #include "trombela/cp1250.h"
 #include "trombela/dpi_scale.h"
+#include "trombela/modal_loop_win.h"
 #include "trombela/polish_texts.h"
 
 #include <algorithm>
@@ -57,27 +58,7 @@ void Tpodglad_f::ShowModal(HWND owner, Content content, PrintAction print) {
         EnableWindow(owner, TRUE);
         return;
     }
-    MSG msg;
-    bool quit = false;
-    WPARAM quit_code = 0;
-    while (preview.hwnd_) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            quit = true;
-            quit_code = msg.wParam;
-            break;
-        }
-        if (got < 0) break;
-        if (IsDialogMessageW(preview.hwnd_, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    // The owner is enabled before the preview goes, so it is the window that
-    // becomes active again.
-    EnableWindow(owner, TRUE);
-    if (preview.hwnd_) DestroyWindow(preview.hwnd_);
-    SetActiveWindow(owner);
-    if (quit) PostQuitMessage(int(quit_code));
+    RunModalLoop(owner, preview.hwnd_);
 }
 
 Tpodglad_f::Tpodglad_f(Content content, PrintAction print)

@@ -4,6 +4,7 @@
 #include "trombela/controls_win.h"
 #include "trombela/cp1250.h"
 #include "trombela/dpi_scale.h"
+#include "trombela/modal_loop_win.h"
 #include "trombela/polish_texts.h"
 
 #include <commctrl.h>
@@ -59,25 +60,7 @@ ColumnMapping Tlista_f::ShowModal(HWND owner, const ListTable& table, const Colu
         EnableWindow(owner, TRUE);
         return mapping;
     }
-    MSG msg;
-    bool quit = false;
-    WPARAM quit_code = 0;
-    while (window.hwnd_) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            quit = true;
-            quit_code = msg.wParam;
-            break;
-        }
-        if (got < 0) break;
-        if (IsDialogMessageW(window.hwnd_, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    EnableWindow(owner, TRUE);
-    if (window.hwnd_) DestroyWindow(window.hwnd_);
-    SetActiveWindow(owner);
-    if (quit) PostQuitMessage(int(quit_code));
+    RunModalLoop(owner, window.hwnd_);
     return window.mapping_;
 }
 
