@@ -22,7 +22,11 @@ case "${1:-}" in
     --native)
         # Pure logic, the fuzz targets' stored inputs and the builder's own
         # contract, under AddressSanitizer and UBSan.
-        cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+        # Line tables only (-g1): the sanitizers' reports still name file and
+        # line, and the build, which runs beside the Windows tests, does a
+        # fifth less work.
+        cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+            -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null
         cmake --build build/native -j2
         exec ctest --test-dir build/native --output-on-failure -j2
         ;;
