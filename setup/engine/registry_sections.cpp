@@ -88,7 +88,6 @@ bool CQXEngine::WriteRegistryValue(const std::string& rootName, const std::strin
     case RegistryValueKind::kBinary: return m_Registry.WriteBytes(root, path.keyPath, valueName, BinaryFromText(data));
     case RegistryValueKind::kNone: break;
     }
-    SetLastError(ERROR_INVALID_PARAMETER);
     return false;
 }
 

@@ -15,8 +15,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-void PressKeyOn(HWND window, WORD key) { ui::TypeKey(window, key); }
-
 class KeyboardCopy : public ProductTest {};
 
 TEST_F(KeyboardCopy, EscapeDuringTheCopyAsksTheCancelQuestion) {
@@ -36,7 +34,7 @@ TEST_F(KeyboardCopy, EscapeDuringTheCopyAsksTheCancelQuestion) {
         ASSERT_TRUE(box);
         auto progress = CurrentPage(pid);
         ASSERT_TRUE(progress && progress->name == "progress");
-        PressKeyOn(progress->hwnd, VK_ESCAPE);
+        ui::TypeKey(progress->hwnd, VK_ESCAPE);
         auto question = WaitForQuestion(pid);
         ASSERT_TRUE(question) << "Escape during the copy asks, as the Cancel button does";
         ui::ClickButton(ui::FindChildById(question->hwnd, IDOK)->hwnd);

@@ -15,8 +15,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-void PressKeyOn(HWND window, WORD key) { ui::TypeKey(window, key); }
-
 TEST(Keyboard, EscapeAsksWhereCancelIsEnabledAndEnterGoesOn) {
     std::string package = FlowPackage("keys", {"welcome.lcd", "ready.lcd"});
     SetupRun run(package);
@@ -24,23 +22,23 @@ TEST(Keyboard, EscapeAsksWhereCancelIsEnabledAndEnterGoesOn) {
     ASSERT_TRUE(page);
 
     // Escape asks; Escape in the question declines it, and the page stays.
-    PressKeyOn(page->hwnd, VK_ESCAPE);
+    ui::TypeKey(page->hwnd, VK_ESCAPE);
     HWND question = WaitForCancelQuestion(run.Process().Id());
     ASSERT_NE(question, nullptr);
-    PressKeyOn(question, VK_ESCAPE);
+    ui::TypeKey(question, VK_ESCAPE);
     ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindow(question) || !IsWindowVisible(question); }, milliseconds(5000)));
     auto still = CurrentPage(run.Process().Id());
     ASSERT_TRUE(still);
     EXPECT_EQ(still->hwnd, page->hwnd);
 
-    PressKeyOn(page->hwnd, VK_RETURN);
+    ui::TypeKey(page->hwnd, VK_RETURN);
     auto ready = WaitForPage(run.Process().Id(), "ready", page->hwnd);
     ASSERT_TRUE(ready) << "Enter presses Next";
     // The last page's Cancel is disabled: Escape asks nothing there.
-    PressKeyOn(ready->hwnd, VK_ESCAPE);
+    ui::TypeKey(ready->hwnd, VK_ESCAPE);
     EXPECT_EQ(WaitForCancelQuestion(run.Process().Id(), milliseconds(1500)), nullptr);
     // Enter past the end of the list finishes.
-    PressKeyOn(ready->hwnd, VK_RETURN);
+    ui::TypeKey(ready->hwnd, VK_RETURN);
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, 0u);
@@ -51,10 +49,10 @@ TEST(Keyboard, EnterOnTheCancelQuestionConfirmsIt) {
     SetupRun run(package);
     auto page = WaitForPage(run.Process().Id(), "welcome");
     ASSERT_TRUE(page);
-    PressKeyOn(page->hwnd, VK_ESCAPE);
+    ui::TypeKey(page->hwnd, VK_ESCAPE);
     HWND question = WaitForCancelQuestion(run.Process().Id());
     ASSERT_NE(question, nullptr);
-    PressKeyOn(question, VK_RETURN);
+    ui::TypeKey(question, VK_RETURN);
     auto code = run.Process().WaitForExit(milliseconds(10000));
     ASSERT_TRUE(code);
     EXPECT_EQ(*code, static_cast<DWORD>(kExitCancelled));
