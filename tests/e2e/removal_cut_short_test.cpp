@@ -135,7 +135,9 @@ TEST_F(CutShort, ADamagedOrMissingLogRemovesNothingAndSaysSo) {
         ASSERT_TRUE(removal.exitCode);
         EXPECT_EQ(*removal.exitCode, 3u);
         EXPECT_TRUE(removal.visibleWindows.empty()) << *removal.visibleWindows.begin();
-        if (damage.make) EXPECT_EQ(ReadFileOrEmpty(built_.logPath), bytes) << "the log is kept as it is";
+        if (damage.make) {
+            EXPECT_EQ(ReadFileOrEmpty(built_.logPath), bytes) << "the log is kept as it is";
+        }
         const Lines changed = changedBeyondTheLog();
         EXPECT_TRUE(changed.empty()) << JoinedLines(changed);
         for (const auto& file : installedFiles) EXPECT_TRUE(FileExists(file)) << file;

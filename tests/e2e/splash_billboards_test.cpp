@@ -263,8 +263,12 @@ TEST(SplashAndBillboards, BillboardsChangeAtTheirSecondsDuringTheRun) {
     EXPECT_NEAR(gone - blue, 2000, 400);
     // The changes happened during the run, never with the Complete page up.
     for (const auto& m : moments) {
-        if (m.at == green || m.at == blue || m.at == gone) EXPECT_EQ(m.pageName, "progress") << "at " << m.at << " ms";
-        if (m.at <= gone) EXPECT_NE(m.pageName, "complete") << "at " << m.at << " ms";
+        if (m.at == green || m.at == blue || m.at == gone) {
+            EXPECT_EQ(m.pageName, "progress") << "at " << m.at << " ms";
+        }
+        if (m.at <= gone) {
+            EXPECT_NE(m.pageName, "complete") << "at " << m.at << " ms";
+        }
     }
     // Where each picture stood, in the middle of its time (a sample at a
     // change may catch the window moved but not yet repainted).
@@ -331,7 +335,9 @@ TEST(SplashAndBillboards, ABillboardDueAfterTheRunKeepsThePreviousPicture) {
     EXPECT_GE(gone, 5500);
     for (const auto& m : moments) {
         EXPECT_NE(m.centre, kGreen) << "the removed picture cannot show, at " << m.at << " ms";
-        if (m.shown && m.at > moved + 300 && m.at < gone - 300) EXPECT_EQ(m.centre, kRed) << "at " << m.at << " ms";
+        if (m.shown && m.at > moved + 300 && m.at < gone - 300) {
+            EXPECT_EQ(m.centre, kRed) << "at " << m.at << " ms";
+        }
     }
     EXPECT_TRUE(run.Process().Running());
     auto complete = CurrentPage(run.Process().Id());

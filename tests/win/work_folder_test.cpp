@@ -134,9 +134,15 @@ TEST(WorkFolder, ATakenNameIsNeverUsed) {
     } cases[] = {{"link", 0}, {"dangling", 1}, {"folder", 2}, {"file", 3}};
     for (const Case& c : cases) {
         const std::string planted = Name(c.what);
-        if (c.kind == 0) ASSERT_TRUE(PlantLink(planted, victim));
-        if (c.kind == 1) ASSERT_TRUE(PlantLink(planted, ""));
-        if (c.kind == 2) ASSERT_TRUE(CreateDirectoryA((temp + planted).c_str(), nullptr));
+        if (c.kind == 0) {
+            ASSERT_TRUE(PlantLink(planted, victim));
+        }
+        if (c.kind == 1) {
+            ASSERT_TRUE(PlantLink(planted, ""));
+        }
+        if (c.kind == 2) {
+            ASSERT_TRUE(CreateDirectoryA((temp + planted).c_str(), nullptr));
+        }
         if (c.kind == 3) {
             FILE* f = std::fopen((temp + planted).c_str(), "wb");
             ASSERT_NE(f, nullptr);
