@@ -34,9 +34,12 @@ case "${1:-}" in
         # Every target of the flavour this machine does not execute, so that
         # code only one flavour compiles (a lambda where a stdcall callback
         # is asked for, say) fails the run wherever it runs. Nothing of it
-        # runs here, so it is built without the optimiser.
+        # runs here; its libraries get the optimiser's lightest level all the
+        # same: unoptimised, they are five times larger, and linking each
+        # test program against them cost six times as much as the
+        # optimisation does.
         cmake -S . -B "$other_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DQX_MINGW_ARCH=$other_arch \
-            -DCMAKE_BUILD_TYPE=BuildOnly >/dev/null
+            -DCMAKE_BUILD_TYPE=BuildOnly -DCMAKE_CXX_FLAGS_BUILDONLY=-O1 -DCMAKE_C_FLAGS_BUILDONLY=-O1 >/dev/null
         exec cmake --build "$other_dir" -j2
         ;;
     --side)

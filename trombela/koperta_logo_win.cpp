@@ -49,7 +49,7 @@ void Tkoperta_f::SpeedButton6Click() {
 }
 
 void Tkoperta_f::SpeedButton7Click() {
-    nazwa.SetText(L"");
+    nazwa.SetText(std::wstring());
     // A detached logo is not printed: the mark and the loaded pictures go too.
     Image2.SetPicture(Picture());
     Image3.SetPicture(Picture());
