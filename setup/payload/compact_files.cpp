@@ -17,6 +17,7 @@
 #include "setup/payload/extraction_state.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 
 #include <set>
 #include <vector>
@@ -68,7 +69,8 @@ std::string DestinationOf(const FDINOTIFICATION* n) {
 
 void SetProgressRangeOnce(int files) {
     ExtractionState& state = Extraction();
-    if (state.progressRangeSet) return;
+    // A listing and the file walk's pass keep no bar of their own here.
+    if (state.progressRangeSet || state.listOnly || state.sink) return;
     if (state.progressPage) state.progressPage->SetProgressRange(files);
     state.progressRangeSet = true;
     state.progressRange = files;
@@ -263,6 +265,14 @@ DWORD WINAPI CompactFilesTH(LPVOID) {
         return 0;
     }
     state.inSet = info.hasprev || info.hasnext;
+    // A listing reads no data: a cabinet cut short would only show itself
+    // in the walk, after the pages. Its header says how long it is.
+    if (state.listOnly && cabinet_io::Seek(cabinet, 0, SEEK_END) < static_cast<long>(info.cbCabinet)) {
+        cabinet_io::Close(cabinet);
+        state.status = kExtractionCopyFailed;
+        api.destroy(context);
+        return 0;
+    }
     if (state.listOnly && state.inSet) {
         cabinet_io::Close(cabinet);
         api.destroy(context);
