@@ -95,8 +95,14 @@ SilentRunResult RunSilently(const BuiltPackage& built, const std::string& argume
 
 TEST(OnePass, EntriesGoStraightFromTheCabinetAndNeverThroughTheWorkFolder) {
     EnginePackage pkg = Compressed("onepass");
+    // A settings file the entry keeps when it is there already: decided when
+    // the cabinet comes to it, its bytes passed over.
+    pkg.dataInf += Entry("state.cfg", "<InstallDir>", 32);
+    pkg.payload["F3_state.cfg"] = "new state";
     Installed installed(BuildEnginePackage(pkg));
     const BuiltPackage& built = installed.Built();
+    MakeFolders(built.installDir);
+    WriteFileBytes(built.installDir + "state.cfg", "kept state");
     TempFolder logs("qx one pass log");
     const std::string log = logs.Path() + "run.log";
     WorkFolderAtWalkEnd work;
@@ -108,6 +114,7 @@ TEST(OnePass, EntriesGoStraightFromTheCabinetAndNeverThroughTheWorkFolder) {
     const std::string notes = ReadFileOrEmpty(built.installDir + "notes.txt");
     EXPECT_EQ(notes.rfind("installed in ", 0), 0u) << notes;
     EXPECT_EQ(notes.find("<InstallDir>"), std::string::npos) << notes;
+    EXPECT_EQ(ReadFileOrEmpty(built.installDir + "state.cfg"), "kept state");
     ASSERT_TRUE(work.Seen()) << "the walk's end was not traced";
     EXPECT_FALSE(work.Holds("F0_app.exe"));
     EXPECT_FALSE(work.Holds("F1_guide.txt"));
@@ -124,6 +131,8 @@ TEST(OnePass, EntriesGoStraightFromTheCabinetAndNeverThroughTheWorkFolder) {
     const std::string uninstallLog = ReadFileOrEmpty(built.logPath);
     for (const char* file : {"app.exe", "docs\\guide.txt", "notes.txt"})
         EXPECT_NE(uninstallLog.find("FILE=" + built.installDir + file), std::string::npos) << uninstallLog;
+    EXPECT_NE(uninstallLog.find("FILEKEPT=" + built.installDir + "state.cfg"), std::string::npos) << uninstallLog;
+    EXPECT_FALSE(work.Holds("F3_state.cfg"));
 }
 
 TEST(OnePass, ALockedDestinationAsksBeforeAnyByteAndRetryInstallsIt) {
