@@ -22,6 +22,7 @@ std::atomic<int> g_SplashFinished{0};
 std::atomic<int> g_PayloadReady{0};
 std::atomic<int> g_DiskImageMode{0};
 std::atomic<int> g_SplitFilesMode{0};
+std::atomic<int> g_PayloadInPlace{0};
 std::atomic<int> g_SilentMode{0};
 std::atomic<int> g_PreviewMode{0};
 std::atomic<int> g_RunFinished{-1};

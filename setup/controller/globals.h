@@ -29,6 +29,9 @@ extern std::atomic<int> g_SplashFinished;
 extern std::atomic<int> g_PayloadReady;
 extern std::atomic<int> g_DiskImageMode;
 extern std::atomic<int> g_SplitFilesMode;
+// The cabinet's entries were left in it for the file walk to take in one
+// pass (set by the start step when they are in list order).
+extern std::atomic<int> g_PayloadInPlace;
 extern std::atomic<int> g_SilentMode;
 extern std::atomic<int> g_PreviewMode;
 extern std::atomic<int> g_RunFinished;

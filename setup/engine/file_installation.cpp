@@ -20,27 +20,6 @@ namespace qx {
 
 namespace {
 
-// The whole file, or false when it cannot be opened, read, or is larger than
-// any file list may be.
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& tooLarge) {
-    tooLarge = false;
-    unique_file_handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size)) return false;
-    if (size.QuadPart > kMaxFileListBytes) {
-        tooLarge = true;
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD got = 0;
-    if (!bytes.empty() && (!ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) ||
-                           got != bytes.size()))
-        return false;
-    return true;
-}
-
 bool FolderThere(const std::string& path) {
     const DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
@@ -82,12 +61,31 @@ void ApplyAttributes(const std::string& path, const FileFlags& flags) {
 
 }  // namespace
 
+bool ReadFileListBytes(const std::string& path, std::string& bytes, bool& tooLarge) {
+    tooLarge = false;
+    unique_file_handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return false;
+    if (size.QuadPart > kMaxFileListBytes) {
+        tooLarge = true;
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty() && (!ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+                           got != bytes.size()))
+        return false;
+    return true;
+}
+
 int CQXEngine::LoadFileData() {
     m_FileListProblem.clear();
     const std::string path = Value(kValueTempFolder) + Value(kValueWorkFolderName) + "\\data.inf";
     std::string bytes;
     bool tooLarge = false;
-    if (!ReadWholeFile(path, bytes, tooLarge)) {
+    if (!ReadFileListBytes(path, bytes, tooLarge)) {
         if (tooLarge) m_FileListProblem = "the file list is larger than the installer can read";
         return 0;
     }
@@ -167,78 +165,101 @@ EntryFacts CQXEngine::ChoiceFacts() const {
     return facts;
 }
 
+CQXEngine::EntryStep CQXEngine::PrepareEntry(int index) {
+    EntryStep step;
+    step.index = index;
+    const FileEntry& entry = m_Files[static_cast<std::size_t>(index)];
+    step.web = IsWebSource(entry.sourceLine);
+    // A web file lands where the download puts it, so that is the path
+    // recorded and given its attributes; the list's file-name part of an
+    // address would be no path at all.
+    step.destination =
+        step.web ? DownloadDestination(entry.sourceLine, entry.folder) : ExpandPath(DestinationText(entry));
+    const std::string& destination = step.destination;
+
+    EntryFacts facts;
+    facts.destination = destination;
+    facts.osName = m_OsName;
+    facts.cancelled = g_CancelRequested != 0;
+    facts.minimal = g_MinimalSetup == kFlagOn;
+    facts.minimalFeatureList = g_MinimalFeatureList;
+    facts.destinationExists = [&destination] { return FileExists(destination); };
+    facts.featureState = [](const std::string& name) {
+        const FeatureEntry* f = FindFeature(name);
+        return f ? f->state : -1;
+    };
+
+    const EntryDecision decision = DecideEntryWithReason(entry, facts);
+    step.action = decision.action;
+    step.what = step.web ? WebAddress(entry.sourceLine) : entry.fileName;
+    step.flags = DecodeFileFlags(entry.flags);
+    if (step.action != EntryAction::kCopy)
+        RunLog("file " + step.what + " -> " + destination + ": not copied, " +
+               EntrySkipText(decision.why, entry, m_OsName));
+    return step;
+}
+
+int CQXEngine::CopyEntry(const EntryStep& step, bool* written) {
+    *written = false;
+    const FileEntry& entry = m_Files[static_cast<std::size_t>(step.index)];
+    const std::string& destination = step.destination;
+    if (step.web) {
+        // A file there that cannot be kept aside first is not
+        // downloaded over; the run goes on without it.
+        const bool keptAside = BackUpBeforeReplace(destination);
+        const FileStamp before = StampOf(destination);
+        const int result = keptAside ? DownloadFile(entry.sourceLine, entry.folder, step.flags.critical) : 1;
+        // A download that did not come leaves a file there as it was.
+        const FileStamp after = StampOf(destination);
+        *written = keptAside && result == 1 && after.exists && !(after == before);
+        RunLog("file " + step.what + " -> " + destination +
+               (!keptAside ? ": not downloaded, the file there could not be kept aside first"
+                : *written ? ": downloaded"
+                : result   ? ": not downloaded, the file there stays"
+                           : ": download cancelled"));
+        return result;
+    }
+    std::string source = PayloadPath(m_SourceFolder, step.index, entry.fileName);
+    if (step.flags.expandContent) source = ExpandFileContent(source);
+    const int result = CopyOneFile(source, destination, step.flags.critical);
+    *written = result == 1;
+    return result;
+}
+
+void CQXEngine::FinishEntry(const EntryStep& step, bool written) {
+    const std::string& destination = step.destination;
+    // A file this run did not write is named apart, so neither the
+    // removal nor a rollback ever takes it.
+    switch (LogLineFor(step.flags, written, OwnedBefore(destination))) {
+    case LoggedAs::kFile: WriteLog("FILE", destination); break;
+    case LoggedAs::kKept: WriteLog("FILEKEPT", destination); break;
+    case LoggedAs::kNothing:
+        // Not the removal's to take, but this run put it there: a rollback takes it.
+        if (written) NoteForRollback("FILE", destination);
+        break;
+    }
+    if (step.flags.registerServer) RegisterServer(destination);
+    ApplyAttributes(destination, step.flags);
+}
+
+int CQXEngine::InstallEntry(int index) {
+    const EntryStep step = PrepareEntry(index);
+    if (step.action == EntryAction::kNext) return 1;
+    if (step.action == EntryAction::kStop) return 0;
+    bool written = false;
+    if (step.action == EntryAction::kCopy && CopyEntry(step, &written) == 0) return 0;
+    FinishEntry(step, written);
+    return 1;
+}
+
 int CQXEngine::InstallFiles() {
-    const std::string minimalList = g_MinimalFeatureList;
+    // The payload is still in its cabinet: the walk takes it from there.
+    if (g_PayloadInPlace == kFlagOn) return InstallFilesInOnePass();
     // The bar's end is set by the run's end (FinishRun).
     ProgressSteps progress(static_cast<int>(m_Files.size()));
     for (int i = 0; i < static_cast<int>(m_Files.size()); ++i) {
-        const FileEntry& entry = m_Files[static_cast<std::size_t>(i)];
         if (progress.Take(i)) SetProgressPosition(i);
-        const bool web = IsWebSource(entry.sourceLine);
-        // A web file lands where the download puts it, so that is the path
-        // recorded and given its attributes; the list's file-name part of an
-        // address would be no path at all.
-        const std::string destination =
-            web ? DownloadDestination(entry.sourceLine, entry.folder) : ExpandPath(DestinationText(entry));
-
-        EntryFacts facts;
-        facts.destination = destination;
-        facts.osName = m_OsName;
-        facts.cancelled = g_CancelRequested != 0;
-        facts.minimal = g_MinimalSetup == kFlagOn;
-        facts.minimalFeatureList = minimalList;
-        facts.destinationExists = [&destination] { return FileExists(destination); };
-        facts.featureState = [](const std::string& name) {
-            const FeatureEntry* f = FindFeature(name);
-            return f ? f->state : -1;
-        };
-
-        const EntryDecision decision = DecideEntryWithReason(entry, facts);
-        const EntryAction action = decision.action;
-        const std::string what = web ? WebAddress(entry.sourceLine) : entry.fileName;
-        if (action != EntryAction::kCopy)
-            RunLog("file " + what + " -> " + destination + ": not copied, " +
-                   EntrySkipText(decision.why, entry, m_OsName));
-        if (action == EntryAction::kNext) continue;
-        if (action == EntryAction::kStop) return 0;
-        const FileFlags flags = DecodeFileFlags(entry.flags);
-        bool written = false;
-        if (action == EntryAction::kCopy) {
-            int result;
-            if (web) {
-                // A file there that cannot be kept aside first is not
-                // downloaded over; the run goes on without it.
-                const bool keptAside = BackUpBeforeReplace(destination);
-                const FileStamp before = StampOf(destination);
-                result = keptAside ? DownloadFile(entry.sourceLine, entry.folder, flags.critical) : 1;
-                // A download that did not come leaves a file there as it was.
-                const FileStamp after = StampOf(destination);
-                written = keptAside && result == 1 && after.exists && !(after == before);
-                RunLog("file " + what + " -> " + destination +
-                       (!keptAside ? ": not downloaded, the file there could not be kept aside first"
-                        : written  ? ": downloaded"
-                        : result   ? ": not downloaded, the file there stays"
-                                   : ": download cancelled"));
-            } else {
-                std::string source = PayloadPath(m_SourceFolder, i, entry.fileName);
-                if (flags.expandContent) source = ExpandFileContent(source);
-                result = CopyOneFile(source, destination, flags.critical);
-                written = result == 1;
-            }
-            if (result == 0) return 0;
-        }
-        // A file this run did not write is named apart, so neither the
-        // removal nor a rollback ever takes it.
-        switch (LogLineFor(flags, written, OwnedBefore(destination))) {
-        case LoggedAs::kFile: WriteLog("FILE", destination); break;
-        case LoggedAs::kKept: WriteLog("FILEKEPT", destination); break;
-        case LoggedAs::kNothing:
-            // Not the removal's to take, but this run put it there: a rollback takes it.
-            if (written) NoteForRollback("FILE", destination);
-            break;
-        }
-        if (flags.registerServer) RegisterServer(destination);
-        ApplyAttributes(destination, flags);
+        if (!InstallEntry(i)) return 0;
     }
     return 1;
 }

@@ -29,6 +29,10 @@ namespace pages {
 class CImageWindow;
 }
 
+// The whole file list, or false when it cannot be opened, read, or is larger
+// than any file list may be (tooLarge then says so).
+bool ReadFileListBytes(const std::string& path, std::string& bytes, bool& tooLarge);
+
 class CQXEngine : public IUninstallLog, private IRegistryWatcher {
 public:
     // Registers itself as g_pEngine, through which the worker reaches it.
@@ -82,7 +86,31 @@ public:
 
     // File installation ----------------------------------------------------
     int LoadFileData();
+    // The file walk: in one pass from the cabinet when the start step found
+    // its entries in list order (one_pass_walk.cpp), else over the payload
+    // unpacked in the work folder. 0 when the run stops.
     int InstallFiles();
+    int InstallFilesInOnePass();
+    // One entry of the walk, decided before the machine is touched.
+    struct EntryStep {
+        int index = 0;
+        bool web = false;
+        std::string destination;  // expanded
+        std::string what;         // the source as the run log names it
+        EntryAction action = EntryAction::kNext;
+        FileFlags flags;
+    };
+    // The decision for entry `index`; an entry not copied is logged as such.
+    EntryStep PrepareEntry(int index);
+    // A kCopy entry from the work folder (or its download), with the
+    // Retry / Ignore / Cancel box: as CopyOneFile. *written: the file is
+    // this run's now.
+    int CopyEntry(const EntryStep& step, bool* written);
+    // What every entry the walk keeps gets: its log line, registration and
+    // attributes.
+    void FinishEntry(const EntryStep& step, bool written);
+    // The three above for one entry; 0 when the run stops.
+    int InstallEntry(int index);
     // What decides whether an entry belongs to this installation.
     EntryFacts ChoiceFacts() const;
     // 1 copied, 2 not copied but the run goes on (Ignore), 0 the run stops.

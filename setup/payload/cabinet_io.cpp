@@ -40,6 +40,11 @@ struct BufferedFile {
     LONGLONG bufferStart = 0;
     std::size_t filled = 0;
     LONGLONG position = 0;  // where the caller stands
+    // A destination written in one pass: a failed write marks the file and
+    // drops the rest of its bytes instead of stopping the library, which
+    // would end the walk of every entry after it.
+    bool tolerant = false;
+    bool failed = false;
 
     BufferedFile() = default;
     BufferedFile(const BufferedFile&) = delete;
@@ -151,10 +156,9 @@ FNREAD(Read) {
     return total;
 }
 
-FNWRITE(Write) {
-    BufferedFile* f = FileOf(hf);
-    const char* in = static_cast<const char*>(pv);
-    if (!f->writing) return static_cast<UINT>(-1);
+namespace {
+
+UINT WriteBuffered(BufferedFile* f, const char* in, UINT cb) {
     if (f->filled + cb > kBufferSize || !EnsureBuffer(f)) {
         if (!Flush(f)) return static_cast<UINT>(-1);
     }
@@ -167,6 +171,20 @@ FNWRITE(Write) {
     }
     f->position += cb;
     return cb;
+}
+
+}  // namespace
+
+FNWRITE(Write) {
+    BufferedFile* f = FileOf(hf);
+    if (!f->writing) return static_cast<UINT>(-1);
+    if (f->failed) return cb;
+    const UINT wrote = WriteBuffered(f, static_cast<const char*>(pv), cb);
+    if (wrote == static_cast<UINT>(-1) && f->tolerant) {
+        f->failed = true;
+        return cb;
+    }
+    return wrote;
 }
 
 FNCLOSE(Close) {
@@ -239,9 +257,31 @@ INT_PTR OpenForExtraction(const std::string& path, bool createNew) {
     return Wrap(h, true);
 }
 
+INT_PTR OpenDestination(const std::string& path) {
+    // A link put where the file goes is not followed: it is written over as
+    // a file of its own. The file is new, or emptied: its old content is in
+    // the rollback backup by now.
+    // Shared for deletion: a walk the library stops with the file open can
+    // still remove what was written of it.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    // Only an existing file is cut: a cut of a new one costs a write-out
+    // under Wine when it is closed (see OpenForExtraction).
+    if (GetLastError() == ERROR_ALREADY_EXISTS && !SetEndOfFile(h)) {
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        SetLastError(error);
+        return -1;
+    }
+    const INT_PTR file = Wrap(h, true);
+    if (file != -1) FileOf(file)->tolerant = true;
+    return file;
+}
+
 bool CloseExtracted(INT_PTR file, const FILETIME* time) {
     BufferedFile* f = FileOf(file);
-    bool ok = Flush(f);
+    bool ok = !f->failed && Flush(f);
     if (ok && time) SetFileTime(f->handle, time, nullptr, time);
     ok = CloseHandle(f->handle) && ok;
     delete f;

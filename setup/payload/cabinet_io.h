@@ -26,9 +26,17 @@ FNSEEK(Seek);
 // -1 when it cannot be opened.
 INT_PTR OpenForExtraction(const std::string& path, bool createNew);
 
+// Opens an installed file's destination for the one-pass walk: made when
+// missing, emptied when there (the caller has kept the old one aside and
+// cleared its read-only bit), a link in its place not followed. A failed
+// write does not stop the library: the file is marked, the rest of its
+// bytes dropped, and CloseExtracted says false. -1 when it cannot be opened
+// (GetLastError says why).
+INT_PTR OpenDestination(const std::string& path);
+
 // Writes out what is still buffered and gives the file the time as its
 // creation and last-write time (null: times unchanged), then closes it.
-// False when the buffered data could not be written.
+// False when any of the file's data could not be written.
 bool CloseExtracted(INT_PTR file, const FILETIME* time);
 
 // Frees the block that files closed so far left for the next one; called

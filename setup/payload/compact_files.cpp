@@ -1,7 +1,8 @@
 // CompactFilesTH: the extraction worker. It drives the system's cabinet
 // library (loaded from the system folder, never imported) and answers its
-// notifications: every entry lands flat in the destination folder with its
-// time and kept attributes; a missing next cabinet asks for its disk.
+// notifications: every entry taken lands flat in the destination folder with
+// its time and kept attributes, or goes to the file walk's sink; a missing
+// next cabinet asks for its disk.
 #include "setup/base/run_log.h"
 #include "setup/controller/silent_answers.h"
 #include "setup/base/file_system.h"
@@ -16,6 +17,7 @@
 #include "setup/payload/extraction_state.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 
 #include <set>
 #include <vector>
@@ -67,7 +69,8 @@ std::string DestinationOf(const FDINOTIFICATION* n) {
 
 void SetProgressRangeOnce(int files) {
     ExtractionState& state = Extraction();
-    if (state.progressRangeSet) return;
+    // A listing and the file walk's pass keep no bar of their own here.
+    if (state.progressRangeSet || state.listOnly || state.sink) return;
     if (state.progressPage) state.progressPage->SetProgressRange(files);
     state.progressRangeSet = true;
     state.progressRange = files;
@@ -91,8 +94,12 @@ bool EntryFileTime(USHORT date, USHORT time, FILETIME* out) {
 
 INT_PTR CopyFileNotification(FDINOTIFICATION* n) {
     ExtractionState& state = Extraction();
-    const std::string destination = DestinationOf(n);
-    if (destination.empty()) return 0;  // skipped: nothing usable in its name
+    const std::string flat = FlatEntryName(EntryNameText(n->psz1, n->attribs));
+    if (flat.empty()) return 0;  // skipped: nothing usable in its name
+    if (state.take && !state.take(flat)) return 0;
+    // The sink decides where the bytes go and keeps its own progress.
+    if (state.sink) return state.sink->OpenEntry(flat);
+    const std::string destination = state.destinationFolder + flat;
     // A file of an earlier installation is kept aside first, so a run that
     // does not end well can give it back; without that copy it is not touched.
     if (state.splitFiles && state.logOwner && !state.logOwner->BackUpBeforeReplace(destination)) return -1;
@@ -109,11 +116,17 @@ INT_PTR CopyFileNotification(FDINOTIFICATION* n) {
 }
 
 INT_PTR CloseFileNotification(FDINOTIFICATION* n) {
+    ExtractionState& state = Extraction();
     FILETIME utc;
     const bool timed = EntryFileTime(n->date, n->time, &utc);
+    const bool whole = cabinet_io::CloseExtracted(n->hf, timed ? &utc : nullptr);
+    if (state.sink) {
+        const std::string flat = FlatEntryName(EntryNameText(n->psz1, n->attribs));
+        return state.sink->EntryClosed(flat, whole, ExtractedFileAttributes(n->attribs)) ? TRUE : FALSE;
+    }
     // Data that could not be written (a full disk) fails the extraction
     // rather than leaving a short file behind as if it were whole.
-    if (!cabinet_io::CloseExtracted(n->hf, timed ? &utc : nullptr)) return FALSE;
+    if (!whole) return FALSE;
     const std::string destination = DestinationOf(n);
     SetFileAttributesA(destination.c_str(), ExtractedFileAttributes(n->attribs));
     return TRUE;
@@ -169,7 +182,7 @@ FNFDINOTIFY(Notify) {
         return 0;
     case fdintENUMERATE:
         // Files remaining in the cabinet at its first enumeration.
-        SetProgressRangeOnce(pfdin->iFolder);
+        SetProgressRangeOnce(Extraction().rangeHint >= 0 ? Extraction().rangeHint : pfdin->iFolder);
         return 0;
     case fdintCOPY_FILE:
         return CopyFileNotification(pfdin);
@@ -251,9 +264,23 @@ DWORD WINAPI CompactFilesTH(LPVOID) {
         api.destroy(context);
         return 0;
     }
+    state.inSet = info.hasprev || info.hasnext;
+    // A listing reads no data: a cabinet cut short would only show itself
+    // in the walk, after the pages. Its header says how long it is.
+    if (state.listOnly && cabinet_io::Seek(cabinet, 0, SEEK_END) < static_cast<long>(info.cbCabinet)) {
+        cabinet_io::Close(cabinet);
+        state.status = kExtractionCopyFailed;
+        api.destroy(context);
+        return 0;
+    }
+    if (state.listOnly && state.inSet) {
+        cabinet_io::Close(cabinet);
+        api.destroy(context);
+        return 0;
+    }
     // The library on some systems never sends the enumeration notification,
     // so the range comes from the first cabinet's entry count here.
-    SetProgressRangeOnce(info.cFiles);
+    SetProgressRangeOnce(state.rangeHint >= 0 ? state.rangeHint : info.cFiles);
     Trace("CompactFilesTH5");
     cabinet_io::Close(cabinet);
     SplitCabinetPath(cabinetPath, &state.cabinetFolder, &state.cabinetName);

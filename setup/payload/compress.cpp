@@ -58,9 +58,66 @@ bool AskForFirstDisk() {
 
 }  // namespace
 
-int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logOwner) {
+namespace {
+
+// Every walk starts from the same settings; each entry point changes only
+// what it needs.
+void ResetWalk(ExtractionState& state) {
+    state.filesDone = 0;
+    state.progress = ProgressSteps(state.progressRange);
+    state.progressPage = nullptr;
+    state.logOwner = nullptr;
+    state.splitFiles = false;
+    state.cancelled = false;
+    state.take = nullptr;
+    state.sink = nullptr;
+    state.rangeHint = -1;
+    state.listOnly = false;
+    state.inSet = false;
+}
+
+}  // namespace
+
+bool CCompress::ListEntries(std::vector<std::string>* names, bool* inSet) {
+    ExtractionState& state = Extraction();
+    ResetWalk(state);
+    names->clear();
+    state.listOnly = true;
+    // Taking nothing, the library reads the entry headers and no data.
+    state.take = [names](const std::string& flat) {
+        names->push_back(flat);
+        return false;
+    };
+    CompactFilesTH(nullptr);
+    *inSet = state.inSet;
+    const bool ok = state.status == kExtractionOk;
+    ResetWalk(state);
+    if (*inSet) names->clear();
+    return ok;
+}
+
+int CCompress::WalkEntries(ICabinetEntrySink* sink, EntryFilter take) {
+    ExtractionState& state = Extraction();
+    ResetWalk(state);
+    state.sink = sink;
+    state.take = std::move(take);
+    Trace("WalkEntries");
+    CompactFilesTH(nullptr);
+    cabinet_io::ReleaseSpareBuffer();
+    const bool cancelled = state.cancelled;
+    ResetWalk(state);
+    if (cancelled) state.status = kExtractionCancelled;
+    Trace(state.status == kExtractionOk ? "WalkEntries ok" : "WalkEntries stopped");
+    return state.status == kExtractionOk ? 1 : 0;
+}
+
+int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logOwner, EntryFilter take,
+                          int taken) {
     ExtractionState& state = Extraction();
     Trace("UnCompress");
+    ResetWalk(state);
+    state.take = std::move(take);
+    state.rangeHint = taken;
     state.filesDone = 0;
     state.progress = ProgressSteps(state.progressRange);
     state.progressPage = progressPage;
@@ -80,6 +137,7 @@ int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logO
         CloseHandle(worker);
         cabinet_io::ReleaseSpareBuffer();
     }
+    state.take = nullptr;
     // The bar ends on the count of files written, whichever steps it showed.
     if (state.progressPage && state.progress.TakeLast(state.filesDone))
         state.progressPage->SetProgressPosition(state.filesDone);

@@ -3,6 +3,8 @@
 // reads only after the worker has ended.
 #pragma once
 #include "setup/base/uninstall_log.h"
+#include "setup/payload/cabinet_sink.h"
+#include "setup/payload/compress.h"
 #include "setup/payload/progress_steps.h"
 
 #include <windows.h>
@@ -27,6 +29,17 @@ struct ExtractionState {
     pages::CImageWindow* progressPage = nullptr;
     IUninstallLog* logOwner = nullptr;
     bool splitFiles = false;
+    // Which entries are taken, by flat name; empty takes every one.
+    EntryFilter take;
+    // When set, the entries taken go to it instead of flat into the folder.
+    ICabinetEntrySink* sink = nullptr;
+    // The bar's range when the caller knows how many entries are taken;
+    // -1 takes the first cabinet's count.
+    int rangeHint = -1;
+    // Only the first cabinet's entries are listed: a cabinet of a set is
+    // not walked at all, and inSet says so.
+    bool listOnly = false;
+    bool inSet = false;
     // Cancel at a disk prompt: the extraction stops where it is and the run
     // is undone like any other cancelled one.
     bool cancelled = false;

@@ -1,6 +1,8 @@
 // setup.exe on packages whose payload is a file1.cab made by the builder:
-// the start page shows while the cabinet is unpacked into the work folder,
-// and a damaged or missing cabinet ends setup without a window left behind.
+// the start page shows while the loose files are unpacked into the work
+// folder (the entries stay in the cabinet for the file walk), and a missing,
+// foreign or cut cabinet ends setup without a window left behind. Damage in
+// the entries' data shows only in the file walk (one_pass_test.cpp).
 #include "support/package_fixture.h"
 #include "support/setup_run.h"
 
@@ -70,14 +72,14 @@ private:
     bool reached_ = false, released_ = false;
 };
 
-TEST(Payload, TheStartPageShowsWhileTheCabinetIsUnpackedIntoTheWorkFolder) {
+TEST(Payload, TheStartPageShowsWhileTheLooseFilesAreUnpackedAndTheEntriesStayInTheCabinet) {
     PlainPackage plain = CabinetPackage();
     std::string package = BuildTestPackage("cabinet", plain);
     ASSERT_TRUE(FileExists(package + "file1.cab"));
     ASSERT_FALSE(FileExists(package + "DiskImage1\\F0_trombela.exe"));
 
-    // Every file is written; the extraction is about to end.
-    TraceGate gate("CompactFilesTH7");
+    // The loose files are written; the start step is about to end.
+    TraceGate gate("UnCompress2");
     SetupRun run(package, gate.Sink());
     ASSERT_TRUE(run.Started());
     ASSERT_TRUE(gate.WaitReached());
@@ -87,25 +89,26 @@ TEST(Payload, TheStartPageShowsWhileTheCabinetIsUnpackedIntoTheWorkFolder) {
         ASSERT_TRUE(page) << "no start page during the extraction";
         EXPECT_TRUE(page->visible);
         ui::SaveWindowImage(page->hwnd, ArtifactFolder("payload") + "start_page_during_extraction.bmp");
-        // Its progress bar follows the files: three entries, three written.
+        // Its progress bar follows the files taken now: the licence alone.
         auto bar = ui::FindChild(page->hwnd, [](const ui::WindowInfo& w) { return w.className == PROGRESS_CLASSA; });
         ASSERT_TRUE(bar);
-        EXPECT_EQ(SendMessageA(bar->hwnd, PBM_GETRANGE, FALSE, 0), 3);
-        EXPECT_EQ(SendMessageA(bar->hwnd, PBM_GETPOS, 0, 0), 3);
+        EXPECT_EQ(SendMessageA(bar->hwnd, PBM_GETRANGE, FALSE, 0), 1);
+        EXPECT_EQ(SendMessageA(bar->hwnd, PBM_GETPOS, 0, 0), 1);
 
         auto folders = run.NewWorkFolders();
         ASSERT_EQ(folders.size(), 1u);
         const std::string& work = folders[0];
-        EXPECT_TRUE(ReadFileBytes(work + "F0_trombela.exe") == plain.files["payload\\trombela.exe"]);
-        EXPECT_EQ(ReadFileBytes(work + "F1_font_dolmen_2007.dat"), "font store");
         EXPECT_EQ(ReadFileBytes(work + "license.rtf"), "{\\rtf1 licence}");
+        // The entries wait in the cabinet for the file walk.
+        EXPECT_FALSE(FileExists(work + "F0_trombela.exe"));
+        EXPECT_FALSE(FileExists(work + "F1_font_dolmen_2007.dat"));
     }
     gate.Release();
     ASSERT_TRUE(run.Monitor().WaitForText("a10", kTimeout));
     auto texts = run.Monitor().Texts();
     auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
     EXPECT_LT(at("START INSTALL NOW"), at("UnCompress"));
-    EXPECT_LT(at("CompactFilesTH8"), at("UnCompress5"));
+    EXPECT_LT(at("UnCompress"), at("UnCompress5"));
     EXPECT_LT(at("UnCompress5"), at("DESCOMPACTOU"));
     EXPECT_LT(at("DESCOMPACTOU"), at("TerminarJanela"));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "UnCompress6"), 0);
@@ -154,8 +157,7 @@ TEST_P(PayloadDamage, EndsSetupWithNoWindowLeft) {
 INSTANTIATE_TEST_SUITE_P(Cabinets, PayloadDamage,
                          ::testing::Values(Damage{"missing", "CompactFilesTH3"},
                                            Damage{"not_a_cabinet", "CompactFilesTH4"},
-                                           Damage{"truncated", "CompactFilesTH6"},
-                                           Damage{"corrupt", "CompactFilesTH6"}),
+                                           Damage{"truncated", "CompactFilesTH6"}),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace

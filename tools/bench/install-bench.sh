@@ -195,10 +195,12 @@ if [ -s "$work/failures" ]; then cat "$work/failures"; echo "a traced run did no
 
 printf '%-44s %8s %8s\n' "phase (seconds, from the trace lines)" logged unlogged
 row() { printf '%-44s %8s %8s\n' "$1" "$(phase traced "$2" "$3")" "$(phase traced-unlogged "$2" "$3")"; }
-row "start-up to the payload step" "START INSTALL NOW" "UnCompress"
-row "cabinet extraction into the work folder" "CompactFilesTH6" "CompactFilesTH7"
+row "start-up to the payload step" "a8" "START INSTALL NOW"
+# The cabinet's listing and the loose files, or the whole cabinet when its
+# entries are not in list order.
+row "payload step (before the pages)" "START INSTALL NOW" "DESCOMPACTOU"
 row "file list and folders" "Loading data information..." "Please Wait, Copying Files..."
-row "copying the files (with their log lines)" "Please Wait, Copying Files..." "Please Wait, Creating Shortcuts..."
+row "file walk (one pass, with its log lines)" "Please Wait, Copying Files..." "Please Wait, Creating Shortcuts..."
 row "later phases" "Please Wait, Creating Shortcuts..." "StartCopyNowTH 11"
 row "removing the work folder" "Removing temporary files..." "DEL TREE OK!"
 row "finish actions to the end" "m2" "SAI"

@@ -104,8 +104,12 @@ bool WritePayload(const PayloadPlan& plan, PayloadForm form, const SplitSettings
     *disks = 1;
     switch (form) {
     case PayloadForm::Cabinet: {
-        std::vector<PayloadFile> all = plan.entries;
-        all.insert(all.end(), plan.loose.begin(), plan.loose.end());
+        // The loose files (texts and page resources) first: setup unpacks
+        // them before the pages show, and the library then stops decoding
+        // where the entries begin, which the file walk takes later in list
+        // order straight into their destinations.
+        std::vector<PayloadFile> all = plan.loose;
+        all.insert(all.end(), plan.entries.begin(), plan.entries.end());
         return WriteCabinet(all, output / "file1.cab", error);
     }
     case PayloadForm::DiskImage: {
