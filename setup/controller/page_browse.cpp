@@ -2,6 +2,7 @@
 // folder made the installation folder wherever it is shown and used.
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
+#include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/path_dialog.h"
 #include "setup/pages/page_window.h"
 
@@ -19,7 +20,13 @@ bool CMainFrame::RunPageBehaviour(pages::CImageWindow& page, const std::string& 
     // It opens at the folder the page shows (without its closing backslash).
     std::string current = g_InstallDir;
     while (current.size() > 3 && current.back() == '\\') current.pop_back();
-    CPathDialog picker(kPickerCaption, kPickerInstruction, current, page.Handle());
+    // The picker speaks the language in force; English where its file has no text.
+    std::string caption = LanguageText("DestinationFolder", "20");
+    std::string instruction = LanguageText("DestinationFolder", "21");
+    const bool fromLanguage = !caption.empty() || !instruction.empty();
+    if (caption.empty()) caption = kPickerCaption;
+    if (instruction.empty()) instruction = kPickerInstruction;
+    CPathDialog picker(caption, instruction, current, page.Handle(), fromLanguage ? LanguageCodePage() : 0);
     if (picker.Run() != 1) return true;
     std::string folder = picker.SelectedPath();
     if (folder.empty() || folder.back() != '\\') folder += '\\';

@@ -13,6 +13,7 @@ namespace qx {
 
 // Control identifiers inside the browser window.
 constexpr int kBrowserTreeId = 14145;
+constexpr int kBrowserInstructionId = 14146;
 constexpr int kBrowserStatusId = 14147;
 constexpr int kPathEditId = 14148;
 
@@ -20,8 +21,10 @@ class CPathDialog {
 public:
     // An empty caption leaves the browser's own; an empty initial path starts
     // at the current directory. The owner is disabled while the browser runs.
+    // Caption and instruction are written in `textCodePage` (0: the
+    // system's), a language file's; the paths are the system's.
     CPathDialog(const std::string& caption, const std::string& instruction, const std::string& initialPath,
-                HWND owner);
+                HWND owner, unsigned textCodePage = 0);
     CPathDialog(const CPathDialog&) = delete;
     CPathDialog& operator=(const CPathDialog&) = delete;
 
@@ -43,6 +46,7 @@ private:
     std::string m_Instruction;
     std::string m_InitialPath;
     HWND m_Owner = nullptr;
+    unsigned m_TextCodePage = 0;
     BROWSEINFOA m_BrowseInfo{};
     char m_DisplayName[MAX_PATH] = "";
     std::string m_Path;

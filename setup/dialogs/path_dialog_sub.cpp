@@ -1,6 +1,7 @@
 #include "setup/dialogs/path_dialog_sub.h"
 
 #include "setup/base/folders_made_early.h"
+#include "setup/base/wide_text.h"
 #include "setup/dialogs/folder_path_rules.h"
 #include "setup/dialogs/path_dialog.h"
 
@@ -55,9 +56,10 @@ LRESULT CALLBACK CPathDialogSub::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
 }
 
 int CPathDialogSub::Ask(HWND browser, const std::string& text, UINT flags) const {
-    char caption[256] = "";
-    GetWindowTextA(browser, caption, sizeof caption);
-    return MessageBoxA(browser, text.c_str(), caption, flags);
+    // The caption may be a language file's, set as Unicode.
+    wchar_t caption[256] = L"";
+    GetWindowTextW(browser, caption, 256);
+    return MessageBoxW(browser, WideFromCodePage(text, 0).c_str(), caption, flags);
 }
 
 void CPathDialogSub::OnOk(HWND browser) {

@@ -82,19 +82,17 @@ void CMyTreeView::ApplyFeatureChoice(HTREEITEM item, const std::string& feature,
 }
 
 void CMyTreeView::OnSelectionChanged(HTREEITEM item) {
-    if (!item || closing_) return;
-    char text[260] = {};  // the tree cuts longer texts to the buffer, never overruns
+    if (!item || closing_ || !host_) return;
+    // The item's text may be a translation; its parameter is its place in
+    // SETUPFEATURES, which names the feature.
     TVITEMA tv{};
-    tv.mask = TVIF_HANDLE | TVIF_TEXT;
+    tv.mask = TVIF_HANDLE | TVIF_PARAM;
     tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    if (!SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)) || !text[0]) return;
-    std::string feature = text;
-    if (host_) {
-        if (auto description = FeatureDescription(host_->SetupScript(), feature))
-            host_->ShowFeatureInfo(*description);
-    }
+    if (!SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv))) return;
+    const std::string feature = host_->SetupScript().Read("SETUPFEATURES", std::to_string(tv.lParam));
+    if (feature.empty()) return;
+    if (auto description = FeatureShownDescription(host_->SetupScript(), HostLanguageFile(*host_), feature))
+        host_->ShowFeatureInfo(description->text, description->fromLanguage ? host_->LanguageCodePage() : 0);
     ApplyFeatureChoice(item, feature, TrackFeatureMenu());
 }
 

@@ -45,19 +45,21 @@ protected:
         timer = SetTimer(nullptr, 0, 50, TypeIntoMenu);
         host.script = qx::IniText(
             "[SETUPTYPE]\nTOTAL=2\nFeatureName0=Program\nDescription0=The envelope program\n"
-            "FeatureName1=Samples\nDescription1=Sample profiles\n");
+            "FeatureName1=Samples\nDescription1=Sample profiles\n[SETUPFEATURES]\nTOTAL=2\n0=Program\n1=Samples\n");
         page = CImageWindow::Create(host, nullptr, pagetest::SourcePath("tests/fixtures/layouts") + "\\",
                                     "navigation.lcd", 1, 5, SW_SHOWNORMAL);
         ASSERT_TRUE(page);
         tree = page->ControlHandle(page->FindControlByIdName("IDC_TREE"));
         ASSERT_NE(tree, nullptr);
         g_keyTarget = tree;
+        // As the page fills it: the item's parameter is its SETUPFEATURES place.
         for (const char* name : {"Program", "Samples"}) {
             TVINSERTSTRUCTA insert{};
             insert.hParent = TVI_ROOT;
             insert.hInsertAfter = TVI_LAST;
-            insert.item.mask = TVIF_TEXT;
+            insert.item.mask = TVIF_TEXT | TVIF_PARAM;
             insert.item.pszText = const_cast<char*>(name);
+            insert.item.lParam = static_cast<LPARAM>(items.size());
             items.push_back(reinterpret_cast<HTREEITEM>(
                 SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert))));
         }
