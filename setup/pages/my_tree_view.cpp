@@ -1,6 +1,9 @@
 #include "setup/pages/my_tree_view.h"
 
+#include "setup/base/wide_text.h"
 #include "setup/pages/feature_lookup.h"
+
+#include <utility>
 
 namespace qx::pages {
 
@@ -51,6 +54,18 @@ void CMyTreeView::AttachImages() {
 int CMyTreeView::TrackFeatureMenu() {
     HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuFeatureMenu));
     if (!menu) return 0;
+    // The two choices in the language in force; the menu's own English where
+    // the file has none.
+    if (host_) {
+        const std::pair<int, const char*> items[] = {{kCmdInstallFeature, "15"}, {kCmdSkipFeature, "16"}};
+        for (const auto& [command, key] : items) {
+            const std::string text = host_->LanguageFileText("CustomSetup", key);
+            if (text.empty()) continue;
+            const std::wstring wide = WideFromCodePage(text, host_->LanguageCodePage());
+            ModifyMenuW(GetSubMenu(menu, 0), static_cast<UINT>(command), MF_BYCOMMAND | MF_STRING,
+                        static_cast<UINT_PTR>(command), wide.c_str());
+        }
+    }
     POINT at;
     GetCursorPos(&at);
     SetForegroundWindow(Handle());

@@ -19,6 +19,8 @@ using pagetest::PageTestHost;
 std::vector<WORD> g_menuKeys;
 HWND g_keyTarget = nullptr;
 bool g_menuSeen = false;
+// The texts of the two choices of the menu last seen.
+std::vector<std::wstring> g_menuTexts;
 
 // Runs all through a test: a menu nobody asked for (a tree selecting its
 // first item by itself) is dismissed instead of blocking the test.
@@ -32,6 +34,13 @@ void CALLBACK TypeIntoMenu(HWND, UINT, UINT_PTR, DWORD) {
     if (menu == answered) return;
     answered = menu;
     g_menuSeen = true;
+    g_menuTexts.clear();
+    if (HMENU items = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0)))
+        for (UINT command : {qx::pages::kCmdInstallFeature, qx::pages::kCmdSkipFeature}) {
+            wchar_t text[128] = {};
+            GetMenuStringW(items, command, text, 128, MF_BYCOMMAND);
+            g_menuTexts.push_back(text);
+        }
     for (WORD key : g_menuKeys) {
         PostMessageA(g_keyTarget, WM_KEYDOWN, key, 1);
         PostMessageA(g_keyTarget, WM_KEYUP, key, 0xC0000001);
@@ -135,6 +144,17 @@ TEST_F(PageTreeTest, DismissedMenuChangesNothing) {
     EXPECT_TRUE(host.featureStates.empty());
     EXPECT_EQ(host.featureInfo.size(), 1u);  // the description still shows
     EXPECT_EQ(Image(1), 0);
+}
+
+// The menu's choices in the language in force (a Windows-1250 file here),
+// the English one where the file has none.
+TEST_F(PageTreeTest, MenuChoicesComeFromTheLanguageFile) {
+    host.language = qx::IniText("[CustomSetup]\n15=Ten sk\xB3" "adnik zostanie zainstalowany na dysku lokalnym\n");
+    host.codePage = 1250;
+    Choose(1, {VK_ESCAPE});
+    ASSERT_TRUE(g_menuSeen);
+    EXPECT_EQ(g_menuTexts, (std::vector<std::wstring>{L"Ten sk\u0142adnik zostanie zainstalowany na dysku lokalnym",
+                                                      L"This feature will not be installed"}));
 }
 
 }  // namespace
