@@ -20,13 +20,15 @@ bool CMainFrame::RunPageBehaviour(pages::CImageWindow& page, const std::string& 
     // It opens at the folder the page shows (without its closing backslash).
     std::string current = g_InstallDir;
     while (current.size() > 3 && current.back() == '\\') current.pop_back();
-    // The picker speaks the language in force; English where its file has no text.
+    // The picker speaks the language in force; English where its file has no
+    // text (ASCII, the same in any code page).
     std::string caption = LanguageText("DestinationFolder", "20");
     std::string instruction = LanguageText("DestinationFolder", "21");
-    const bool fromLanguage = !caption.empty() || !instruction.empty();
     if (caption.empty()) caption = kPickerCaption;
     if (instruction.empty()) instruction = kPickerInstruction;
-    CPathDialog picker(caption, instruction, current, page.Handle(), fromLanguage ? LanguageCodePage() : 0);
+    CPathDialog picker(caption, instruction, current, page.Handle(), LanguageCodePage());
+    picker.SetMessageTexts(LanguageText("DestinationFolder", "22"), LanguageText("DestinationFolder", "23"),
+                           LanguageText("DestinationFolder", "24"));
     if (picker.Run() != 1) return true;
     std::string folder = picker.SelectedPath();
     if (folder.empty() || folder.back() != '\\') folder += '\\';

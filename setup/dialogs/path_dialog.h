@@ -2,6 +2,7 @@
 // can be typed, and the picker's own check of what was typed or chosen. A
 // folder that does not exist yet is offered for creation.
 #pragma once
+#include "setup/dialogs/folder_path_rules.h"
 #include "setup/dialogs/path_dialog_sub.h"
 
 #include <windows.h>
@@ -28,6 +29,14 @@ public:
     CPathDialog(const CPathDialog&) = delete;
     CPathDialog& operator=(const CPathDialog&) = delete;
 
+    // The language file's texts of the three messages ([DestinationFolder]
+    // 22 to 24, in the caption's code page); empty ones stay English.
+    void SetMessageTexts(const std::string& invalid, const std::string& missing, const std::string& uncreatable) {
+        m_Messages[0] = invalid;
+        m_Messages[1] = missing;
+        m_Messages[2] = uncreatable;
+    }
+
     // 1 when the user accepted a valid folder that exists (or was just made);
     // -1 for Cancel, a closed browser or a system failure.
     int Run();
@@ -47,6 +56,7 @@ private:
     std::string m_InitialPath;
     HWND m_Owner = nullptr;
     unsigned m_TextCodePage = 0;
+    std::string m_Messages[3];
     BROWSEINFOA m_BrowseInfo{};
     char m_DisplayName[MAX_PATH] = "";
     std::string m_Path;

@@ -102,6 +102,24 @@ TEST(DemoPackage, APolishRunShowsPolishTextsOnAnyCodePageAndItsRemovalSpeaksPoli
             EXPECT_EQ(WideText(picker->hwnd), L"Wybierz folder");
             EXPECT_EQ(WideText(GetDlgItem(picker->hwnd, 14146)), L"Wybierz folder docelowy...");
             ui::SaveWindowImage(picker->hwnd, shots + "picker.bmp");
+            // A folder it refuses, and the refusal in Polish around the folder as typed.
+            SetWindowTextA(GetDlgItem(picker->hwnd, 14148), "nie\\tak");
+            ui::ClickButton(GetDlgItem(picker->hwnd, IDOK));
+            HWND browser = picker->hwnd;
+            // The message carries the picker's caption.
+            auto refusal = ui::WaitForWindow(
+                pid,
+                [browser](const ui::WindowInfo& w) {
+                    return w.className == "#32770" && w.hwnd != browser && WideText(w.hwnd) == L"Wybierz folder";
+                },
+                milliseconds(10000));
+            ASSERT_TRUE(refusal) << "the refusal of an invalid folder";
+            std::wstring message;
+            for (const auto& child : ui::Children(refusal->hwnd))
+                if (child.className == "Static" && WideText(child.hwnd).size() > message.size()) message = WideText(child.hwnd);
+            EXPECT_EQ(message, L"Folder:\n\nnie\\tak\n\njest nieprawid\u0142owy. Wpisz go ponownie.");
+            ui::ClickButton(GetDlgItem(refusal->hwnd, IDOK));
+            ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindow(refusal->hwnd); }, milliseconds(10000)));
             ui::ClickButton(GetDlgItem(picker->hwnd, IDCANCEL));
             ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindow(picker->hwnd); }, milliseconds(10000)));
             pickerSeen = true;

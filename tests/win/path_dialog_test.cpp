@@ -335,9 +335,9 @@ std::wstring WideText(HWND window) {
     return text;
 }
 
-// A language file's caption and instruction, in Windows-1250 on a system of
-// another code page, read back as their Unicode letters; the picker's
-// messages carry the same caption.
+// A language file's caption, instruction and messages, in Windows-1250 on a
+// system of another code page, read back as their Unicode letters, with the
+// folder as typed in the message's place for it.
 TEST(PathDialog, CaptionAndInstructionInTheLanguagesCodePage) {
     ASSERT_NE(GetACP(), 1250u) << "run on a system whose code page is not Windows-1250";
     const std::wstring caption = L"Wybierz folder \u017C\u0105\u0142";
@@ -345,6 +345,7 @@ TEST(PathDialog, CaptionAndInstructionInTheLanguagesCodePage) {
     auto run = std::async(std::launch::async, [&result] {
         OleInitialize(nullptr);
         CPathDialog dialog("Wybierz folder \xBF\xB9\xB3", "Wybierz folder docelowy (\x9C\xE6)...", "", nullptr, 1250);
+        dialog.SetMessageTexts("Folder:\\n\\n<Folder>\\n\\njest nieprawid\xB3owy.", "", "");
         result = dialog.Run();
         OleUninitialize();
     });
@@ -365,6 +366,10 @@ TEST(PathDialog, CaptionAndInstructionInTheLanguagesCodePage) {
         milliseconds(10000));
     ASSERT_TRUE(box) << "the invalid folder's message";
     EXPECT_EQ(WideText(box->hwnd), caption);
+    std::wstring message;
+    for (const auto& child : ui::Children(box->hwnd))
+        if (child.className == "Static" && WideText(child.hwnd).size() > message.size()) message = WideText(child.hwnd);
+    EXPECT_EQ(message, L"Folder:\n\nrelative\\folder\n\njest nieprawid\u0142owy.");
     PostMessageA(box->hwnd, WM_COMMAND, IDOK, 0);
     ui::WaitUntil([&] { return !IsWindow(box->hwnd); }, milliseconds(5000));
     PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);

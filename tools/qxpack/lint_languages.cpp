@@ -31,9 +31,12 @@ const DirectKey kDirectKeys[] = {
     {"SetupCompleteError", "3", "the Complete page after a cancelled run", "IDC_INSTALLSTATUS"},
 };
 
-// The maintenance program fills these into its texts ([Maintenance], read by
-// qxexec/qxexec_texts.cpp) besides the product's name and code.
-bool IsMaintenancePlaceholder(const std::string& marker) {
+// Markers a text fills in itself rather than through the path variables:
+// the maintenance program's ([Maintenance], qxexec/qxexec_texts.cpp) and the
+// folder picker's messages' path ([DestinationFolder] 22 to 24).
+bool IsOwnPlaceholder(const std::string& section, const std::string& marker) {
+    if (section == "DestinationFolder") return marker == "<Folder>";
+    if (section != "Maintenance") return false;
     static const char* const kNames[] = {"<ProductName>", "<ProductCode>", "<LogFile>", "<Line>", "<Problem>",
                                          "<InstallSource>", "<What>", "<Reason>", "<Detail>"};
     for (const char* name : kNames)
@@ -95,7 +98,7 @@ void CheckFile(Context& c, const std::string& file, bool applied, bool inUse) {
                                    std::to_string(kValueBuffer - 1));
             // As a caption: text after the first "}", brackets as markers.
             for (const auto& m : UnknownTokens(c, CaptionFromLanguageText(whole))) {
-                if (section == "Maintenance" && IsMaintenancePlaceholder(m)) continue;
+                if (IsOwnPlaceholder(section, m)) continue;
                 c.report.Error(file, language.LineOf(section, key),
                                m + " is no path variable setup knows; setup shows it as written");
             }
