@@ -25,7 +25,7 @@ struct ProductInfo {
     std::string windowsFolder;    // no trailing backslash
     std::string installerFolder;  // <WindowsFolder>\Installer\<code>
     std::string logPath, languagePath;
-    // The language the installation spoke (the entry's Language value, the
+    // The language the installation spoke (the entry's SetupLanguage value, the
     // name of its language file); empty for installations that did not
     // record it.
     std::string languageName;

@@ -87,7 +87,7 @@ private:
 
 // The code page of the installer folder's language file: its own
 // declaration ([LANGUAGE] CodePage), else that of the language the
-// installation recorded (the uninstall entry's Language value, "Polish"),
+// installation recorded (the uninstall entry's SetupLanguage value, "Polish"),
 // else 0, the system's, as for installations that recorded none.
 unsigned MaintenanceCodePage(const KeyValueReader* language, const std::string& languageName);
 

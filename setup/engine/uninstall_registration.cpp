@@ -138,7 +138,7 @@ void CQXEngine::RegisterUninstall() {
     auto text = [&](const std::string& name, const std::string& value) {
         if (keyReady) m_Registry.WriteMachineString(key, name, value);
     };
-    if (!languageName.empty()) text("Language", languageName);
+    if (!languageName.empty()) text(kSetupLanguageValue, languageName);
 
     if (script.Read("PENDRIK", "1") == "Yes") {
         text("PKmode", ExpandPath(script.Read("PENDRIK", "2")));

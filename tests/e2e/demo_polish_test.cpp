@@ -156,7 +156,7 @@ TEST(DemoPackage, APolishRunShowsPolishTextsOnAnyCodePageAndItsRemovalSpeaksPoli
     EXPECT_EQ(ReadFileBytes(installer + "language.lan"),
               ReadFileBytes(WinePath(QX_SOURCE_DIR) + "\\demo\\package\\languages\\Polish.lan"));
     const std::string entry = std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kDemoCode;
-    EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, entry, "Language").value_or(RegistryRead{}).Text(), "Polish");
+    EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, entry, "SetupLanguage").value_or(RegistryRead{}).Text(), "Polish");
 
     // The removal in Polish: the confirmation and the summary.
     ui::Process qxexec;

@@ -319,7 +319,7 @@ std::wstring WideMessage(HWND box) {
     return longest;
 }
 
-// An installation that recorded its language (the entry's Language, as
+// An installation that recorded its language (the entry's SetupLanguage, as
 // setup writes it) is maintained in that language's code page, Windows-1250
 // here on a system of another: every window reads back the Unicode letters,
 // and a text the file lacks is the English one.
@@ -335,7 +335,7 @@ TEST_F(QxexecWindows, TextsShowInTheCodePageOfTheRecordedLanguage) {
                             ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code()).c_str(), 0,
                             KEY_SET_VALUE, &entry),
               ERROR_SUCCESS);
-    RegSetValueExA(entry, "Language", 0, REG_SZ, reinterpret_cast<const BYTE*>("Polish"), 7);
+    RegSetValueExA(entry, "SetupLanguage", 0, REG_SZ, reinterpret_cast<const BYTE*>("Polish"), 7);
     RegCloseKey(entry);
     install.WriteLog();
     Start("/R " + install.Code());
