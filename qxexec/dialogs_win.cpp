@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "qxexec/resources/qxexec_resource.h"
+#include "setup/base/wide_text.h"
 
 namespace qx {
 
@@ -17,6 +18,12 @@ struct MaintainArgs {
     const MaintenanceOffer* offer;
     const MaintenanceTexts* texts;
 };
+
+// The dialogs are Unicode windows: a language file's letters are shown
+// converted from its code page, whatever the system's.
+void SetText(HWND dialog, int id, const std::string& text, const MaintenanceTexts& texts) {
+    SetWindowTextInCodePage(id ? GetDlgItem(dialog, id) : dialog, text, texts.CodePage());
+}
 
 void SetIcon(HWND dialog) {
     HICON icon = LoadIcon(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_QXEXEC));
@@ -38,9 +45,10 @@ INT_PTR CALLBACK SummaryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG: {
         const auto* args = reinterpret_cast<const SummaryArgs*>(lParam);
         SetIcon(dialog);
-        SetWindowTextA(dialog, args->texts->Get(TextId::Caption).c_str());
-        SetDlgItemTextA(dialog, IDC_HEADLINE, SummaryHeadline(*args->outcome, *args->texts).c_str());
-        SetDlgItemTextA(dialog, IDOK, args->texts->Get(TextId::OkButton).c_str());
+        const MaintenanceTexts& t = *args->texts;
+        SetText(dialog, 0, t.Get(TextId::Caption), t);
+        SetText(dialog, IDC_HEADLINE, SummaryHeadline(*args->outcome, t), t);
+        SetText(dialog, IDOK, t.Get(TextId::OkButton), t);
         const std::string list = SummaryList(*args->outcome, *args->texts);
         if (list.empty()) {
             // Nothing to list: a short box with the headline and OK.
@@ -53,7 +61,7 @@ INT_PTR CALLBACK SummaryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             GetWindowRect(dialog, &r);
             SetWindowPos(dialog, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - dy, SWP_NOMOVE | SWP_NOZORDER);
         } else {
-            SetDlgItemTextA(dialog, IDC_LIST, list.c_str());
+            SetText(dialog, IDC_LIST, list, t);
         }
         SetFocus(GetDlgItem(dialog, IDOK));
         return FALSE;
@@ -75,18 +83,18 @@ INT_PTR CALLBACK MaintainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         const MaintenanceTexts& t = *args->texts;
         const Placeholders source = {{"InstallSource", args->offer->installSource}};
         SetIcon(dialog);
-        SetWindowTextA(dialog, t.Get(TextId::Caption).c_str());
-        SetDlgItemTextA(dialog, IDC_CHOOSE, t.Get(TextId::Choose).c_str());
-        SetDlgItemTextA(dialog, IDC_MODIFY, t.Get(TextId::ModifyButton).c_str());
-        SetDlgItemTextA(dialog, IDC_MODIFY_TEXT,
-                        t.Get(args->offer->canModify       ? TextId::ModifyText
-                              : args->offer->setupUnproven ? TextId::ModifyUnproven
-                                                            : TextId::ModifyGone,
-                              source)
-                            .c_str());
-        SetDlgItemTextA(dialog, IDC_REMOVE, t.Get(TextId::RemoveButton).c_str());
-        SetDlgItemTextA(dialog, IDC_REMOVE_TEXT, t.Get(TextId::RemoveText).c_str());
-        SetDlgItemTextA(dialog, IDCANCEL, t.Get(TextId::CancelButton).c_str());
+        SetText(dialog, 0, t.Get(TextId::Caption), t);
+        SetText(dialog, IDC_CHOOSE, t.Get(TextId::Choose), t);
+        SetText(dialog, IDC_MODIFY, t.Get(TextId::ModifyButton), t);
+        SetText(dialog, IDC_MODIFY_TEXT,
+                t.Get(args->offer->canModify       ? TextId::ModifyText
+                      : args->offer->setupUnproven ? TextId::ModifyUnproven
+                                                    : TextId::ModifyGone,
+                      source),
+                t);
+        SetText(dialog, IDC_REMOVE, t.Get(TextId::RemoveButton), t);
+        SetText(dialog, IDC_REMOVE_TEXT, t.Get(TextId::RemoveText), t);
+        SetText(dialog, IDCANCEL, t.Get(TextId::CancelButton), t);
         EnableWindow(GetDlgItem(dialog, IDC_MODIFY), args->offer->canModify);
         if (!args->offer->canRemove) {
             ShowWindow(GetDlgItem(dialog, IDC_REMOVE), SW_HIDE);
@@ -116,13 +124,13 @@ INT_PTR CALLBACK MaintainProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 void ShowSummary(const UndoOutcome& outcome, const MaintenanceTexts& texts) {
     SummaryArgs args{&outcome, &texts};
-    DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SUMMARY), nullptr, SummaryProc,
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_SUMMARY), nullptr, SummaryProc,
                     reinterpret_cast<LPARAM>(&args));
 }
 
 MaintenanceChoice AskMaintenance(const MaintenanceOffer& offer, const MaintenanceTexts& texts) {
     MaintainArgs args{&offer, &texts};
-    const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAINTAIN), nullptr, MaintainProc,
+    const INT_PTR r = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAINTAIN), nullptr, MaintainProc,
                                       reinterpret_cast<LPARAM>(&args));
     if (r == static_cast<INT_PTR>(MaintenanceChoice::Modify)) return MaintenanceChoice::Modify;
     if (r == static_cast<INT_PTR>(MaintenanceChoice::Remove)) return MaintenanceChoice::Remove;
@@ -130,11 +138,13 @@ MaintenanceChoice AskMaintenance(const MaintenanceOffer& offer, const Maintenanc
 }
 
 void ShowMessage(const std::string& text, const MaintenanceTexts& texts, unsigned int icon) {
-    MessageBoxA(nullptr, text.c_str(), texts.Get(TextId::Caption).c_str(), MB_OK | MB_SETFOREGROUND | icon);
+    MessageBoxW(nullptr, WideFromCodePage(text, texts.CodePage()).c_str(),
+                WideFromCodePage(texts.Get(TextId::Caption), texts.CodePage()).c_str(), MB_OK | MB_SETFOREGROUND | icon);
 }
 
 bool AskYesNo(const std::string& text, const MaintenanceTexts& texts) {
-    return MessageBoxA(nullptr, text.c_str(), texts.Get(TextId::Caption).c_str(),
+    return MessageBoxW(nullptr, WideFromCodePage(text, texts.CodePage()).c_str(),
+                       WideFromCodePage(texts.Get(TextId::Caption), texts.CodePage()).c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND) == IDYES;
 }
 

@@ -77,6 +77,7 @@ ProductInfo FindProduct(const std::string& code) {
         p.lastInstallationPath = ReadValue(key, "LastInstallationPath");
         p.uninstallExecute = ReadValue(key, "UninstallExecute");
         p.setupSha256 = ReadValue(key, kSetupDigestValue);
+        p.languageName = ReadValue(key, kSetupLanguageValue);
         ReadValue(key, "NoModify", &p.noModify);
         ReadValue(key, "NoRemove", &p.noRemove);
     }

@@ -25,6 +25,10 @@ struct ProductInfo {
     std::string windowsFolder;    // no trailing backslash
     std::string installerFolder;  // <WindowsFolder>\Installer\<code>
     std::string logPath, languagePath;
+    // The language the installation spoke (the entry's SetupLanguage value, the
+    // name of its language file); empty for installations that did not
+    // record it.
+    std::string languageName;
     bool logExists = false;
     // Neither an entry nor a log: nothing of that code was ever installed here.
     bool Known() const { return entryExists || logExists; }

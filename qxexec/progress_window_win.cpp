@@ -1,25 +1,27 @@
 #include "qxexec/progress_window_win.h"
 
 #include "qxexec/resources/qxexec_resource.h"
+#include "setup/base/wide_text.h"
 
 namespace qx {
 
 namespace {
 
-constexpr const char* kClassName = "QxexecProgress";
+// A Unicode window, so a language file's letters show on any system.
+constexpr const wchar_t* kClassName = L"QxexecProgress";
 constexpr int kWidth = 460, kHeight = 150;
 
 bool RegisterOnce(HINSTANCE instance, WNDPROC proc) {
     static bool registered = false;
     if (registered) return true;
-    WNDCLASSA wc = {};
+    WNDCLASSW wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_QXEXEC));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kClassName;
-    registered = RegisterClassA(&wc) != 0;
+    registered = RegisterClassW(&wc) != 0;
     return registered;
 }
 
@@ -29,7 +31,8 @@ ProgressWindow::~ProgressWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-bool ProgressWindow::Create(const std::string& caption, const std::string& title) {
+bool ProgressWindow::Create(const std::string& caption, const std::string& title, unsigned textCodePage) {
+    textCodePage_ = textCodePage;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterOnce(instance, Proc)) return false;
     RECT frame = {0, 0, kWidth, kHeight};
@@ -37,13 +40,14 @@ bool ProgressWindow::Create(const std::string& caption, const std::string& title
     AdjustWindowRect(&frame, style, FALSE);
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    hwnd_ = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, caption.c_str(), style, x, y, w, h, nullptr, nullptr,
-                            instance, this);
+    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, WideFromCodePage(caption, textCodePage).c_str(), style,
+                            x, y, w, h, nullptr, nullptr, instance, this);
     if (!hwnd_) return false;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    title_ = CreateWindowExA(0, "STATIC", title.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 16, kWidth - 32, 20,
-                             hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PROGRESS_TITLE)), instance, nullptr);
-    item_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX, 16, 44,
+    title_ = CreateWindowExW(0, L"STATIC", WideFromCodePage(title, textCodePage).c_str(),
+                             WS_CHILD | WS_VISIBLE | SS_LEFT, 16, 16, kWidth - 32, 20, hwnd_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PROGRESS_TITLE)), instance, nullptr);
+    item_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX, 16, 44,
                             kWidth - 32, 20, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PROGRESS_ITEM)),
                             instance, nullptr);
     SendMessageA(title_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -54,12 +58,12 @@ bool ProgressWindow::Create(const std::string& caption, const std::string& title
     return true;
 }
 
-void ProgressWindow::SetTitle(const std::string& title) { SetWindowTextA(title_, title.c_str()); }
+void ProgressWindow::SetTitle(const std::string& title) { SetWindowTextInCodePage(title_, title, textCodePage_); }
 
 void ProgressWindow::SetStep(int index, int total, const std::string& item) {
     index_ = index;
     total_ = total;
-    SetWindowTextA(item_, item.c_str());
+    SetWindowTextInCodePage(item_, item, 0);
     const RECT bar = BarRect();
     InvalidateRect(hwnd_, &bar, FALSE);
 }
@@ -88,10 +92,10 @@ void ProgressWindow::Paint() {
 
 LRESULT CALLBACK ProgressWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
     case WM_PAINT:
         if (self) {
@@ -105,7 +109,7 @@ LRESULT CALLBACK ProgressWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LP
         if (self) self->hwnd_ = nullptr;
         break;
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace qx

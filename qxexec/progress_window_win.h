@@ -16,7 +16,9 @@ public:
     ProgressWindow& operator=(const ProgressWindow&) = delete;
     ~ProgressWindow();
 
-    bool Create(const std::string& caption, const std::string& title);
+    // Caption and titles are in `textCodePage` (the language file's); the
+    // items are paths, in the system's code page.
+    bool Create(const std::string& caption, const std::string& title, unsigned textCodePage = 0);
     void SetTitle(const std::string& title);
     void SetStep(int index, int total, const std::string& item);
     HWND Hwnd() const { return hwnd_; }
@@ -29,6 +31,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND title_ = nullptr;
     HWND item_ = nullptr;
+    unsigned textCodePage_ = 0;
     int index_ = 0, total_ = 0;
 };
 

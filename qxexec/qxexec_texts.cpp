@@ -1,5 +1,7 @@
 #include "qxexec/qxexec_texts.h"
 
+#include "setup/base/code_page.h"
+
 namespace qx {
 
 namespace {
@@ -110,8 +112,18 @@ const std::vector<ReasonEntry>& ReasonTable() {
     return table;
 }
 
-MaintenanceTexts::MaintenanceTexts(const KeyValueReader* language, std::string productName, std::string productCode)
-    : language_(language), productName_(std::move(productName)), productCode_(std::move(productCode)) {}
+MaintenanceTexts::MaintenanceTexts(const KeyValueReader* language, std::string productName, std::string productCode,
+                                   unsigned codePage)
+    : language_(language),
+      productName_(std::move(productName)),
+      productCode_(std::move(productCode)),
+      codePage_(codePage) {}
+
+unsigned MaintenanceCodePage(const KeyValueReader* language, const std::string& languageName) {
+    if (!language) return 0;
+    return LanguageFileCodePage(language->Read("LANGUAGE", "CodePage"),
+                                languageName.empty() ? std::string() : languageName + ".lan", 0);
+}
 
 std::string MaintenanceTexts::Lookup(const char* key, const char* english) const {
     std::string text = language_ ? language_->Read(kTextSection, key, 1024) : std::string();

@@ -66,8 +66,14 @@ using Placeholders = std::vector<std::pair<std::string, std::string>>;
 class MaintenanceTexts {
 public:
     // language may be null (no language file): English throughout.
-    MaintenanceTexts(const KeyValueReader* language, std::string productName, std::string productCode);
+    // codePage is the one the language file is written in (0: the system's).
+    MaintenanceTexts(const KeyValueReader* language, std::string productName, std::string productCode,
+                     unsigned codePage = 0);
     std::string Get(TextId id, const Placeholders& more = {}) const;
+    // The code page the texts are shown from. The placeholders' values (the
+    // product's name, paths) are taken to be in it too: an installation
+    // writes them in its own language's code page or in ASCII.
+    unsigned CodePage() const { return codePage_; }
     std::string ReasonText(Reason reason, const std::string& detail) const;
 
 private:
@@ -76,7 +82,14 @@ private:
 
     const KeyValueReader* language_;
     std::string productName_, productCode_;
+    unsigned codePage_ = 0;
 };
+
+// The code page of the installer folder's language file: its own
+// declaration ([LANGUAGE] CodePage), else that of the language the
+// installation recorded (the uninstall entry's SetupLanguage value, "Polish"),
+// else 0, the system's, as for installations that recorded none.
+unsigned MaintenanceCodePage(const KeyValueReader* language, const std::string& languageName);
 
 // The usage text for a command line that names no action or no code; it is
 // shown before any product (and so any language file) is known.

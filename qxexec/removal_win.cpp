@@ -62,7 +62,7 @@ DWORD WINAPI RemovalThread(LPVOID parameter) {
 UndoOutcome RunWithProgress(const UndoPlan& plan, const PlanPlaces& places, const MaintenanceTexts& texts) {
     ProgressWindow window;
     Work work{&plan, &places, nullptr, {}};
-    if (!window.Create(texts.Get(TextId::Caption), texts.Get(TextId::Progress))) {
+    if (!window.Create(texts.Get(TextId::Caption), texts.Get(TextId::Progress), texts.CodePage())) {
         WinUndoMachine machine;
         return RunUndo(plan, places, machine);
     }
@@ -105,7 +105,9 @@ int RunRemoval(const ProductInfo& product, RemovalMode mode) {
     const bool silent = mode == RemovalMode::Silent;
     bool languageRead = false;
     const IniText language = IniText::FromFile(product.languagePath, &languageRead);
-    const MaintenanceTexts texts(languageRead ? &language : nullptr, product.displayName, product.code);
+    const KeyValueReader* read = languageRead ? &language : nullptr;
+    const MaintenanceTexts texts(read, product.displayName, product.code,
+                                 MaintenanceCodePage(read, product.languageName));
     if (!product.Known()) {
         RunLog("no product with the code " + product.code + " is installed");
         if (!silent) ShowMessage(texts.Get(TextId::NoProduct), texts, MB_ICONINFORMATION);
@@ -199,7 +201,9 @@ int RunMaintenanceLogged(const std::string& commandLine) {
     }
     bool languageRead = false;
     const IniText language = IniText::FromFile(product.languagePath, &languageRead);
-    const MaintenanceTexts texts(languageRead ? &language : nullptr, product.displayName, product.code);
+    const KeyValueReader* read = languageRead ? &language : nullptr;
+    const MaintenanceTexts texts(read, product.displayName, product.code,
+                                 MaintenanceCodePage(read, product.languageName));
     if (!product.Known()) {
         ShowMessage(texts.Get(TextId::NoProduct), texts, MB_ICONINFORMATION);
         return kExitNoProduct;

@@ -67,4 +67,10 @@ unsigned LanguageFileCodePage(const std::string& declared, const std::string& pa
     return packageDefault;
 }
 
+std::string InstalledLanguageName(const std::string& languageFile, const std::string& packageLanguage) {
+    const std::string name = LanguageNameOfFile(languageFile);
+    if (SameLetters(name, "language")) return packageLanguage;
+    return name;
+}
+
 }  // namespace qx

@@ -24,4 +24,10 @@ std::string LanguageNameOfFile(const std::string& path);
 // language.lan); 0 leaves the texts to the system's code page.
 unsigned LanguageFileCodePage(const std::string& declared, const std::string& path, unsigned packageDefault);
 
+// The language an installation spoke, recorded for the maintenance program:
+// the name of the language file in force ("...\languages\Polish.lan" gives
+// "Polish"), or for the package's own language.lan (any case) the package's
+// language (APPINFO Language). Empty when neither names one.
+std::string InstalledLanguageName(const std::string& languageFile, const std::string& packageLanguage);
+
 }  // namespace qx

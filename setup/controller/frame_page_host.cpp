@@ -7,6 +7,7 @@
 #include "setup/dialogs/dialog_texts.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
+#include "setup/engine/file_rules.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/download.h"
@@ -35,7 +36,25 @@ void FramePageHost::SetFeatureState(const std::string& featureName, int state) {
     if (FeatureEntry* f = FindFeature(featureName)) f->state = state;
 }
 
-void FramePageHost::ShowFeatureInfo(const std::string& text) { frame_.ShowFeatureInfo(text); }
+void FramePageHost::ShowFeatureInfo(const std::string& text, unsigned codePage) {
+    frame_.ShowFeatureInfo(text, codePage);
+}
+
+// The file walk's own rules, so the summary names what the run will copy.
+std::vector<std::string> FramePageHost::ChosenFeatures() const {
+    const auto state = [](const std::string& name) {
+        const FeatureEntry* f = FindFeature(name);
+        return f ? f->state : -1;
+    };
+    std::vector<std::string> chosen;
+    for (int i = 0; i < g_FeatureCount && i < kMaxFeatures; ++i) {
+        const std::string& name = g_Features[i].name;
+        if (name.empty()) continue;
+        if (FeaturePasses(name, state) && MinimalPasses(name, g_MinimalSetup == kFlagOn, g_MinimalFeatureList))
+            chosen.push_back(name);
+    }
+    return chosen;
+}
 
 void FramePageHost::ShowMessage(const std::string& text) {
     RunLog("message: " + text);

@@ -19,7 +19,8 @@ public:
     std::string WorkFolder() const override;
     const KeyValueReader& SetupScript() const override { return script_; }
     void SetFeatureState(const std::string& featureName, int state) override;
-    void ShowFeatureInfo(const std::string& text) override;
+    void ShowFeatureInfo(const std::string& text, unsigned codePage) override;
+    std::vector<std::string> ChosenFeatures() const override;
     void ShowMessage(const std::string& text) override;
     void OnPageCommand(int windowId, int listPosition, int code, const std::string& commandId,
                        pages::CImageWindow* page, const std::string& layoutName) override;

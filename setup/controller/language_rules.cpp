@@ -65,7 +65,9 @@ const std::vector<LayoutKeys>& LayoutTable() {
         {"customsetup.lcd", "CustomSetup",
          {{"IDCANCEL", "2", false}, {"IDC_QXFRAME", "4", false}, {"IDC_SUBTITLE", "5", false},
           {"IDC_TITLE", "6", false}, {"IDC_BACK", "7", false}, {"IDC_STATIC1", "8", false},
-          {"IDC_NEXT", "9", false}, {"IDC_BROWSE", "11", false}, {"IDC_GROUPBOX1", "13", false}}},
+          {"IDC_NEXT", "9", false}, {"IDC_BROWSE", "11", false}, {"IDC_GROUPBOX1", "13", false},
+          // The label of the folder, which stayed in the layout's language.
+          {"IDC_STATIC2", "14", false, true}}},
         {"ready.lcd", "ReadyToInstall",
          {{"IDCANCEL", "0", false}, {"IDC_QXFRAME", "2", false}, {"IDC_SUBTITLE", "3", false},
           {"IDC_TITLE", "4", false}, {"IDC_NEXT", "5", false}, {"IDC_BACK", "6", false},
@@ -82,7 +84,9 @@ const std::vector<LayoutKeys>& LayoutTable() {
           {"IDC_FINISH", "1", false, true}, {"IDC_TITLE", "3", false, true}}},
         {"setuperror.lcd", "SetupError",
          {{"IDYES", "0", false}, {"IDNO", "1", false}, {"IDCANCEL", "2", false}, {"IDOK", "3", false},
-          {"IDABORT", "4", false}, {"IDIGNORE", "5", false}, {"IDRETRY", "6", false}}},
+          {"IDABORT", "4", false}, {"IDIGNORE", "5", false}, {"IDRETRY", "6", false},
+          // The copy error's explanation, which stayed in the layout's language.
+          {"IDC_STATIC1", "7", false, true}}},
         {"cancelsetup.lcd", "CancelSetup",
          {{"IDC_STATIC1", "0", false}, {"IDNO", "1", false}, {"IDYES", "2", false}}},
         {"uninstall.lcd", "SetupProgress", {{"IDYES", "0", false}, {"IDC_STATIC1", "12", false}}},

@@ -73,7 +73,7 @@ public:
     void ShowNextPage();
     void ShowPreviousPage();
     void ShowCompletePage();
-    void ShowFeatureInfo(const std::string& text);
+    void ShowFeatureInfo(const std::string& text, unsigned codePage);
     void RunFinishActions();
     void RemoveWorkFolder();
     void OnLanguageChosen(const std::string& languageName);

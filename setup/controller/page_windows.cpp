@@ -7,6 +7,7 @@
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
 #include "setup/pages/page_window.h"
+#include "setup/base/wide_text.h"
 
 #include <algorithm>
 
@@ -77,11 +78,11 @@ bool CMainFrame::TranslatePageMessage(MSG& msg) {
     return false;
 }
 
-void CMainFrame::ShowFeatureInfo(const std::string& text) {
+void CMainFrame::ShowFeatureInfo(const std::string& text, unsigned codePage) {
     if (!m_pCurrentPage) return;
     HWND info = m_pCurrentPage->ControlHandle(m_pCurrentPage->FindControlByIdName("IDC_FEATUREINFO"));
     if (!info) return;
-    SetWindowTextA(info, text.c_str());
+    SetWindowTextInCodePage(info, text, codePage);
     InvalidateRect(info, nullptr, TRUE);
 }
 

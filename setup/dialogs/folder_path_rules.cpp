@@ -41,8 +41,8 @@ bool IsValidName(const std::string& name) {
     return !IsDeviceName(name);
 }
 
-std::string WithPath(const char* before, const std::string& path, const char* after) {
-    return std::string(before) + path + after;
+std::string WithPath(const FolderMessageParts& words, const std::string& path) {
+    return words.before + path + words.after;
 }
 
 }  // namespace
@@ -88,16 +88,40 @@ FolderCreation CreateFolderLevels(const std::string& path, FolderSystem& system)
     return FolderCreation{true, std::string(), madeHere};
 }
 
+FolderMessageParts FolderMessageWords(FolderMessage which, const std::string& languageText) {
+    if (languageText.empty()) {
+        switch (which) {
+            case FolderMessage::kInvalid: return {"The folder:\n\n", "\n\nis invalid. Please reenter."};
+            case FolderMessage::kMissing:
+                return {"The folder:\n\n", "\n\ndoes not exist. Do you want the folder to be created?"};
+            case FolderMessage::kUncreatable: return {"The folder:\n\n", "\n\ncan not be created. Please double check."};
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < languageText.size(); ++i) {
+        if (languageText[i] == '\\' && i + 1 < languageText.size() && languageText[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += languageText[i];
+        }
+    }
+    static const std::string kMarker = "<Folder>";
+    const std::size_t at = text.find(kMarker);
+    if (at == std::string::npos) return {text + "\n\n", ""};
+    return {text.substr(0, at), text.substr(at + kMarker.size())};
+}
+
 std::string InvalidFolderMessage(const std::string& path) {
-    return WithPath("The folder:\n\n", path, "\n\nis invalid. Please reenter.");
+    return WithPath(FolderMessageWords(FolderMessage::kInvalid, ""), path);
 }
 
 std::string MissingFolderQuestion(const std::string& path) {
-    return WithPath("The folder:\n\n", path, "\n\ndoes not exist. Do you want the folder to be created?");
+    return WithPath(FolderMessageWords(FolderMessage::kMissing, ""), path);
 }
 
 std::string UncreatableFolderMessage(const std::string& path) {
-    return WithPath("The folder:\n\n", path, "\n\ncan not be created. Please double check.");
+    return WithPath(FolderMessageWords(FolderMessage::kUncreatable, ""), path);
 }
 
 }  // namespace qx

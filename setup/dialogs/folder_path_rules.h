@@ -57,4 +57,15 @@ std::string InvalidFolderMessage(const std::string& path);
 std::string MissingFolderQuestion(const std::string& path);
 std::string UncreatableFolderMessage(const std::string& path);
 
+// One of the three messages as the words around the path, so the words can
+// be shown in a language file's code page and the path in the system's.
+enum class FolderMessage { kInvalid, kMissing, kUncreatable };
+struct FolderMessageParts {
+    std::string before, after;
+};
+// The English words, or a language file's text ([DestinationFolder] 22 to
+// 24): "<Folder>" stands for the path (a text without it gets the path at
+// its end) and "\n" for a line break.
+FolderMessageParts FolderMessageWords(FolderMessage which, const std::string& languageText);
+
 }  // namespace qx

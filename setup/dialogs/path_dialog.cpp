@@ -1,5 +1,7 @@
 #include "setup/dialogs/path_dialog.h"
 
+#include "setup/base/wide_text.h"
+
 #include <commctrl.h>
 
 #include <vector>
@@ -23,8 +25,13 @@ std::string WindowText(HWND hwnd) {
 }  // namespace
 
 CPathDialog::CPathDialog(const std::string& caption, const std::string& instruction,
-                         const std::string& initialPath, HWND owner)
-    : m_Caption(caption), m_Instruction(instruction), m_InitialPath(initialPath), m_Owner(owner), m_Sub(*this) {}
+                         const std::string& initialPath, HWND owner, unsigned textCodePage)
+    : m_Caption(caption),
+      m_Instruction(instruction),
+      m_InitialPath(initialPath),
+      m_Owner(owner),
+      m_TextCodePage(textCodePage),
+      m_Sub(*this) {}
 
 int CPathDialog::Run() {
     m_bAccepted = 0;
@@ -50,7 +57,10 @@ int CALLBACK CPathDialog::BrowseCallback(HWND browser, UINT msg, LPARAM param, L
 }
 
 void CPathDialog::OnBrowserCreated(HWND browser) {
-    if (!m_Caption.empty()) SetWindowTextA(browser, m_Caption.c_str());
+    // The browser is built from the narrow instruction; both texts are put
+    // in again as Unicode so a language file's letters show on any system.
+    if (!m_Caption.empty()) SetWindowTextInCodePage(browser, m_Caption, m_TextCodePage);
+    SetWindowTextInCodePage(GetDlgItem(browser, kBrowserInstructionId), m_Instruction, m_TextCodePage);
     m_Sub.Attach(browser);
     if (HWND status = GetDlgItem(browser, kBrowserStatusId)) ShowWindow(status, SW_HIDE);
     CreatePathEdit(browser);

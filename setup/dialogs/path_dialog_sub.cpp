@@ -1,6 +1,7 @@
 #include "setup/dialogs/path_dialog_sub.h"
 
 #include "setup/base/folders_made_early.h"
+#include "setup/base/wide_text.h"
 #include "setup/dialogs/folder_path_rules.h"
 #include "setup/dialogs/path_dialog.h"
 
@@ -54,10 +55,15 @@ LRESULT CALLBACK CPathDialogSub::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
     return DefSubclassProc(hwnd, msg, wp, lp);
 }
 
-int CPathDialogSub::Ask(HWND browser, const std::string& text, UINT flags) const {
-    char caption[256] = "";
-    GetWindowTextA(browser, caption, sizeof caption);
-    return MessageBoxA(browser, text.c_str(), caption, flags);
+int CPathDialogSub::Ask(HWND browser, FolderMessage which, const std::string& path, UINT flags) const {
+    const FolderMessageParts words =
+        FolderMessageWords(which, dialog_.m_Messages[static_cast<int>(which)]);
+    const std::wstring text = WideFromCodePage(words.before, dialog_.m_TextCodePage) + WideFromCodePage(path, 0) +
+                              WideFromCodePage(words.after, dialog_.m_TextCodePage);
+    // The caption may be a language file's, set as Unicode.
+    wchar_t caption[256] = L"";
+    GetWindowTextW(browser, caption, 256);
+    return MessageBoxW(browser, text.c_str(), caption, flags);
 }
 
 void CPathDialogSub::OnOk(HWND browser) {
@@ -68,19 +74,19 @@ void CPathDialogSub::OnOk(HWND browser) {
     // A drive that is not there is refused like a mistyped path: there is
     // nothing to create a folder on.
     if (!IsValidFolderForm(path) || !DriveExists(path)) {
-        Ask(browser, InvalidFolderMessage(path), MB_OK | MB_ICONEXCLAMATION);
+        Ask(browser, FolderMessage::kInvalid, path, MB_OK | MB_ICONEXCLAMATION);
         if (edit) SetFocus(edit);
         return;
     }
     SystemFolders folders;
     if (!folders.IsFolder(path)) {
-        if (Ask(browser, MissingFolderQuestion(path), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (Ask(browser, FolderMessage::kMissing, path, MB_YESNO | MB_ICONQUESTION) != IDYES) {
             if (edit) SetFocus(edit);
             return;
         }
         const FolderCreation made = CreateFolderLevels(path, folders);
         if (!made.made) {
-            Ask(browser, UncreatableFolderMessage(path), MB_OK | MB_ICONEXCLAMATION);
+            Ask(browser, FolderMessage::kUncreatable, path, MB_OK | MB_ICONEXCLAMATION);
             if (edit) SetFocus(edit);
             return;
         }

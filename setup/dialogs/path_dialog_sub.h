@@ -1,6 +1,8 @@
 // CPathDialogSub: takes over the folder browser's window so that the picker,
 // not the browser, decides what OK does, and hears the edit box's changes.
 #pragma once
+#include "setup/dialogs/folder_path_rules.h"
+
 #include <windows.h>
 
 #include <string>
@@ -23,7 +25,9 @@ private:
     // OK: check the typed folder, offer to make it, and close the browser
     // only with a folder that exists.
     void OnOk(HWND browser);
-    int Ask(HWND browser, const std::string& text, UINT flags) const;
+    // One of the picker's messages about the path: its words in the
+    // language's code page, the path in the system's.
+    int Ask(HWND browser, FolderMessage which, const std::string& path, UINT flags) const;
 
     CPathDialog& dialog_;
 };

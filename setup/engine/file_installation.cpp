@@ -104,7 +104,7 @@ int CQXEngine::LoadFileData() {
     m_Files = std::move(list.entries);
     m_FileCount = static_cast<int>(m_Files.size());
 
-    SetStatus("Creating directories...");
+    SetStatus(kStatusFolders);
     CreateFolderPath(m_InstallerFolder);
     // Parents made only for the product ("Maker" above "Maker\Product") are
     // logged too, after the folders of the list, so the removal can take them

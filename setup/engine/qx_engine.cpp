@@ -53,10 +53,10 @@ std::string CQXEngine::ExpandPath(const std::string& text) const {
     return qx::ExpandPath(text, m_Values, m_Variables, LiveValues());
 }
 
-void CQXEngine::SetStatus(const std::string& text) {
+void CQXEngine::SetStatus(const ProgressText& text) {
     // Also to the monitor, so a run's phases can be followed from outside.
-    Trace(text);
-    if (m_pProgressPage) m_pProgressPage->SetProgressText(text, 0);
+    Trace(text.english);
+    if (m_pProgressPage) m_pProgressPage->SetProgressLanguageText("SetupProgress", text.key, text.english, 0);
 }
 
 void CQXEngine::SetProgressRange(int count) {

@@ -10,6 +10,7 @@
 #include "setup/engine/expand_path.h"
 #include "setup/engine/file_list.h"
 #include "setup/engine/file_rules.h"
+#include "setup/engine/progress_texts.h"
 #include "setup/engine/ini_rules.h"
 #include "setup/engine/registro.h"
 #include "setup/engine/shortcut_rules.h"
@@ -60,7 +61,7 @@ public:
     // One "key=value" CR LF line appended to the uninstall log; errors ignored.
     void WriteLog(const std::string& key, const std::string& value) override;
     // The first progress text of the Progress page.
-    void SetStatus(const std::string& text);
+    void SetStatus(const ProgressText& text);
     void SetProgressRange(int count);
     void SetProgressPosition(int index);
     // False when the folder is new and the table is full.

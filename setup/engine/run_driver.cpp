@@ -77,7 +77,7 @@ int CQXEngine::Iniciar() {
         return 0;
     }
     m_OsName = ShortSystemName(RunningOsVersion());
-    SetStatus("Loading data information...");
+    SetStatus(kStatusLoading);
     if (!LoadFileData()) {
         ShowError(1, m_FileListProblem.empty() ? std::string("LoadFileData() - Error")
                                                : "LoadFileData() - Error\r\nThe file list cannot be used: " +
@@ -87,7 +87,7 @@ int CQXEngine::Iniciar() {
     }
     WriteUninstallProgramEntries();
     SetProgressRange(m_FileCount);
-    SetStatus("Please Wait, Copying Files...");
+    SetStatus(kStatusCopying);
     const bool preview = g_PreviewMode == kFlagOn;
     if (g_SplitFilesMode == kFlagOn) {
         // The extraction writes the payload in place; it does not look at
@@ -105,9 +105,9 @@ int CQXEngine::Iniciar() {
             return 0;
         }
     }
-    SetStatus("Please Wait, Creating Shortcuts...");
+    SetStatus(kStatusShortcuts);
     if (!preview) CreateShortcuts();
-    SetStatus("Please Wait, Setting system...");
+    SetStatus(kStatusSystem);
     if (!preview) {
         WriteIniFiles();
         CreateRegistryKeys();
@@ -117,14 +117,14 @@ int CQXEngine::Iniciar() {
     }
     // Cancel in the service question ends the run like Cancel in the copy box.
     if (!InstallServices()) return 0;
-    SetStatus("Finishing settings...");
+    SetStatus(kStatusFinishing);
     if (!preview) RegisterUninstall();
     return 0;
 }
 
 void CQXEngine::RemoveTemporaryFiles() {
     if (g_FileActionsPending == kFlagOn) return;
-    SetStatus("Removing temporary files...");
+    SetStatus(kStatusCleaning);
     if (g_MergeModulesPending == kFlagOn) return;
     Trace("1");
     const std::string work = ExpandPath("<TempFolder>\\" + g_WorkFolderName);

@@ -204,7 +204,7 @@ void CQXEngine::BeforeKeyCreate(HKEY rootKey, const std::string& key) {
 }
 
 bool CQXEngine::RollBack() {
-    SetStatus("Undoing the changes...");
+    SetStatus(kStatusUndoing);
     m_Registry.Watch(nullptr);
     // The run's log is no record of anything once the run is undone; it goes
     // first, so the installer folder this run made can go with the rest.

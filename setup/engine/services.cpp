@@ -71,7 +71,7 @@ int CQXEngine::InstallServices() {
     ProfileReader script(g_ScriptPath);
     const int total = SectionTotal(script, "NTSERVICE", kMaxServices);
     if (total == 0) return 1;
-    SetStatus("Installing Service...");
+    SetStatus(kStatusService);
     for (int i = 0; i < total; ++i) {
         SectionEntry entry(script, "NTSERVICE", i);
         ServiceTexts s;

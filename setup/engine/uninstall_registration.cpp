@@ -5,6 +5,7 @@
 #include "setup/base/program_version_win.h"
 #include "setup/base/unique_handle.h"
 #include "setup/payload/sha256_sum.h"
+#include "setup/base/code_page.h"
 #include "setup/base/run_log.h"
 #include "setup/base/file_system.h"
 #include "setup/base/profile_reader.h"
@@ -121,8 +122,12 @@ void CQXEngine::RegisterUninstall() {
     // The maintenance program and the language it speaks.
     const std::string maintenance = PayloadFileByName("qxexec.exe");
     if (!maintenance.empty()) PlaceMaintenanceProgram(maintenance, ExpandPath("<WindowsFolder>\\qxexec.exe"));
-    CopyFileA((Value(kValuePackageFolder) + "language.lan").c_str(), (m_InstallerFolder + "language.lan").c_str(),
-              FALSE);
+    // The file in force, so the maintenance program speaks the language the
+    // user chose; its name goes into the entry (Language) for its code page.
+    const std::string languageFile =
+        g_LanguageFile.empty() ? Value(kValuePackageFolder) + "language.lan" : g_LanguageFile;
+    CopyFileA(languageFile.c_str(), (m_InstallerFolder + "language.lan").c_str(), FALSE);
+    const std::string languageName = InstalledLanguageName(languageFile, appinfo("Language"));
 
     const std::string code = g_ProductCode;
     const std::string key = UninstallKeyPath(code);
@@ -133,6 +138,7 @@ void CQXEngine::RegisterUninstall() {
     auto text = [&](const std::string& name, const std::string& value) {
         if (keyReady) m_Registry.WriteMachineString(key, name, value);
     };
+    if (!languageName.empty()) text(kSetupLanguageValue, languageName);
 
     if (script.Read("PENDRIK", "1") == "Yes") {
         text("PKmode", ExpandPath(script.Read("PENDRIK", "2")));

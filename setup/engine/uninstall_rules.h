@@ -52,6 +52,12 @@ struct AddRemoveTexts {
 // with the administrator's rights of the one who chooses Modify.
 inline constexpr const char* kSetupDigestValue = "SetupSha256";
 
+// The value that names the language the installation spoke (the language
+// file's name, "Polish"), so the maintenance program shows its texts in that
+// language's code page. Not "Language": the list's entries of other
+// installers keep a number there.
+inline constexpr const char* kSetupLanguageValue = "SetupLanguage";
+
 struct RegistryValueText {
     std::string name;
     bool number = false;

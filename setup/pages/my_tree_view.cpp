@@ -1,6 +1,9 @@
 #include "setup/pages/my_tree_view.h"
 
+#include "setup/base/wide_text.h"
 #include "setup/pages/feature_lookup.h"
+
+#include <utility>
 
 namespace qx::pages {
 
@@ -51,6 +54,18 @@ void CMyTreeView::AttachImages() {
 int CMyTreeView::TrackFeatureMenu() {
     HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMenuFeatureMenu));
     if (!menu) return 0;
+    // The two choices in the language in force; the menu's own English where
+    // the file has none.
+    if (host_) {
+        const std::pair<int, const char*> items[] = {{kCmdInstallFeature, "15"}, {kCmdSkipFeature, "16"}};
+        for (const auto& [command, key] : items) {
+            const std::string text = host_->LanguageFileText("CustomSetup", key);
+            if (text.empty()) continue;
+            const std::wstring wide = WideFromCodePage(text, host_->LanguageCodePage());
+            ModifyMenuW(GetSubMenu(menu, 0), static_cast<UINT>(command), MF_BYCOMMAND | MF_STRING,
+                        static_cast<UINT_PTR>(command), wide.c_str());
+        }
+    }
     POINT at;
     GetCursorPos(&at);
     SetForegroundWindow(Handle());
@@ -82,19 +97,17 @@ void CMyTreeView::ApplyFeatureChoice(HTREEITEM item, const std::string& feature,
 }
 
 void CMyTreeView::OnSelectionChanged(HTREEITEM item) {
-    if (!item || closing_) return;
-    char text[260] = {};  // the tree cuts longer texts to the buffer, never overruns
+    if (!item || closing_ || !host_) return;
+    // The item's text may be a translation; its parameter is its place in
+    // SETUPFEATURES, which names the feature.
     TVITEMA tv{};
-    tv.mask = TVIF_HANDLE | TVIF_TEXT;
+    tv.mask = TVIF_HANDLE | TVIF_PARAM;
     tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    if (!SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)) || !text[0]) return;
-    std::string feature = text;
-    if (host_) {
-        if (auto description = FeatureDescription(host_->SetupScript(), feature))
-            host_->ShowFeatureInfo(*description);
-    }
+    if (!SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv))) return;
+    const std::string feature = host_->SetupScript().Read("SETUPFEATURES", std::to_string(tv.lParam));
+    if (feature.empty()) return;
+    if (auto description = FeatureShownDescription(host_->SetupScript(), HostLanguageFile(*host_), feature))
+        host_->ShowFeatureInfo(description->text, description->fromLanguage ? host_->LanguageCodePage() : 0);
     ApplyFeatureChoice(item, feature, TrackFeatureMenu());
 }
 

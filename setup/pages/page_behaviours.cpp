@@ -3,6 +3,8 @@
 // marks carry the user's choices. A layout without one of the named controls
 // simply goes without that part.
 #include "setup/base/table_limits.h"
+#include "setup/base/wide_text.h"
+#include "setup/pages/feature_lookup.h"
 #include "setup/pages/page_behaviours_rules.h"
 #include "setup/pages/page_window.h"
 
@@ -77,10 +79,10 @@ void CImageWindow::ShowInstallDir() {
 void CImageWindow::StartProgressPage() {
     for (const char* button : {"IDC_NEXT", "IDC_BACK"})
         if (HWND h = ControlHandle(FindControlByIdName(button))) EnableWindow(h, FALSE);
-    SetControlText("IDC_INFO", "Starting copying files...");
+    UseProgressControls("IDC_PROGRESS1", "IDC_INFO", "IDC_INSTALLINFO");
+    SetProgressLanguageText("SetupProgress", "30", "Starting copying files...", 0);
     SetControlText("IDC_INSTALLINFO", "");
     InvalidateRect(hwnd_, nullptr, TRUE);
-    UseProgressControls("IDC_PROGRESS1", "IDC_INFO", "IDC_INSTALLINFO");
     SetTimer(hwnd_, kProgressTimer, host_.PagesUnseen() ? kUnseenProgressTimerMs : kProgressTimerMs, nullptr);
 }
 
@@ -162,25 +164,35 @@ void CImageWindow::FillFeatureTree() {
     // script, not a reason to spin.
     int total = LeadingNumber(script.Read("SETUPFEATURES", "TOTAL"));
     if (total > kMaxFeatures) total = kMaxFeatures;
+    const HostLanguageFile language(host_);
     for (int k = 0; k < total; ++k) {
-        std::string name = script.Read("SETUPFEATURES", std::to_string(k));
-        TVINSERTSTRUCTA item{};
+        // The item keeps its place in SETUPFEATURES: its text may be the
+        // language file's name for the feature, not the script's.
+        const ShownText shown = FeatureShownName(script, language, script.Read("SETUPFEATURES", std::to_string(k)));
+        std::wstring text = WideFromCodePage(shown.text, shown.fromLanguage ? host_.LanguageCodePage() : 0);
+        TVINSERTSTRUCTW item{};
         item.hParent = TVI_ROOT;
         item.hInsertAfter = TVI_LAST;
-        item.item.mask = TVIF_TEXT;
-        item.item.pszText = name.data();
-        SendMessageA(hwnd, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        item.item.mask = TVIF_TEXT | TVIF_PARAM;
+        item.item.pszText = text.data();
+        item.item.lParam = k;
+        SendMessageW(hwnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
 }
 
 void CImageWindow::ShowReadySummary() {
     HWND box = ControlHandle(FindControlByIdName("IDC_SETTINGS"));
     if (!box) return;
-    const std::string text =
-        BuildReadySummary({host_.SetupType(), host_.InstallDir(), host_.UserName(), host_.Organisation()});
+    const HostLanguageFile language(host_);
+    ReadySummaryValues values{host_.SetupType(), host_.InstallDir(), host_.UserName(), host_.Organisation(), {}};
+    for (const std::string& feature : host_.ChosenFeatures())
+        values.features.push_back(FeatureShownName(host_.SetupScript(), language, feature));
+    std::wstring text;
+    for (const ShownText& piece : ReadySummaryPieces(values, ReadySummaryTextsFrom(language)))
+        text += WideFromCodePage(piece.text, piece.fromLanguage ? host_.LanguageCodePage() : 0);
     // The box was built multi-line and keeping Return (the 0x1004 bits as
     // edit styles), so the CR LF lines show as lines.
-    SetWindowTextA(box, text.c_str());
+    SetWindowTextW(box, text.c_str());
 }
 
 void CImageWindow::SetLicenceAccepted(bool accept) {

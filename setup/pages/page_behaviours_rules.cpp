@@ -13,18 +13,57 @@ CutShortText CompleteTextAfterCutShort(bool cancelled, bool undoneWhole) {
     return {"5", "The installation of [ProductName] failed. Your computer was left unchanged."};
 }
 
-std::string BuildReadySummary(const ReadySummaryValues& v) {
-    std::string text = "\r\nSetup Type:\r\n\r\n";
+ReadySummaryTexts ReadySummaryTextsFrom(const KeyValueReader& language) {
+    ReadySummaryTexts t;
+    struct Key {
+        const char* key;
+        ShownText* text;
+    } const keys[] = {{"20", &t.setupType},   {"21", &t.typical},         {"22", &t.minimal},
+                      {"23", &t.custom},      {"24", &t.destination},     {"25", &t.userInformation},
+                      {"26", &t.name},        {"27", &t.company},         {"28", &t.features}};
+    for (const Key& k : keys) {
+        std::string text = language.Read("ReadyToInstall", k.key);
+        if (!text.empty()) *k.text = {text, true};
+    }
+    return t;
+}
+
+std::vector<ShownText> ReadySummaryPieces(const ReadySummaryValues& v, const ReadySummaryTexts& t) {
+    std::vector<ShownText> pieces;
+    auto add = [&pieces](const ShownText& text, const char* after) {
+        pieces.push_back(text);
+        pieces.push_back({after});
+    };
+    pieces.push_back({"\r\n"});
+    add(t.setupType, "\r\n\r\n");
     switch (v.setupType) {
-        case 0: text += "Typical\r\n\r\n"; break;
-        case 1: text += "Minimal\r\n\r\n"; break;
-        case 2: text += "Custom\r\n\r\n"; break;
+        case 0: add(t.typical, "\r\n\r\n"); break;
+        case 1: add(t.minimal, "\r\n\r\n"); break;
+        case 2: add(t.custom, "\r\n\r\n"); break;
         default: break;
     }
-    text += "Destination Folder:\r\n\r\n" + v.installDir + "\r\n\r\n";
-    text += "User Information:\r\n\r\n";
-    if (!v.userName.empty()) text += "Name:" + v.userName + "\r\n\r\n";
-    if (!v.organisation.empty()) text += "Company:" + v.organisation + "\r\n\r\n";
+    if (!v.features.empty()) {
+        add(t.features, "\r\n\r\n");
+        for (const ShownText& f : v.features) add(f, "\r\n");
+        pieces.push_back({"\r\n"});
+    }
+    add(t.destination, "\r\n\r\n");
+    add({v.installDir}, "\r\n\r\n");
+    add(t.userInformation, "\r\n\r\n");
+    if (!v.userName.empty()) {
+        pieces.push_back(t.name);
+        add({v.userName}, "\r\n\r\n");
+    }
+    if (!v.organisation.empty()) {
+        pieces.push_back(t.company);
+        add({v.organisation}, "\r\n\r\n");
+    }
+    return pieces;
+}
+
+std::string BuildReadySummary(const ReadySummaryValues& v) {
+    std::string text;
+    for (const ShownText& piece : ReadySummaryPieces(v, ReadySummaryTexts{})) text += piece.text;
     return text;
 }
 
@@ -75,7 +114,7 @@ std::vector<std::string> LanguageNames(const std::vector<std::string>& fileNames
     return names;
 }
 
-DownloadProgressView ParseDownloadProgress(const std::string& report) {
+DownloadProgressView ParseDownloadProgress(const std::string& report, const std::string& label) {
     const std::size_t first = report.find(',');
     const std::size_t second = first == std::string::npos ? std::string::npos : report.find(',', first + 1);
     DownloadProgressView view;
@@ -85,7 +124,7 @@ DownloadProgressView ParseDownloadProgress(const std::string& report) {
     if (first != std::string::npos)
         status = report.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (second != std::string::npos) speed = report.substr(second + 1);
-    view.text = "Estimated time left: " + status + " - " + speed;
+    view.text = label + " " + status + " - " + speed;
     return view;
 }
 

@@ -1,6 +1,9 @@
 // Text rules of the standard page behaviours that need no window: the Ready
 // page's summary and the small name checks the page start-up uses.
 #pragma once
+#include "setup/base/key_value_reader.h"
+#include "setup/pages/feature_lookup.h"
+
 #include <string>
 #include <vector>
 
@@ -11,9 +14,25 @@ struct ReadySummaryValues {
     std::string installDir;
     std::string userName;
     std::string organisation;
+    // The features the run will install, as the tree shows them; none adds
+    // no Features part.
+    std::vector<ShownText> features;
 };
 
-// The summary shown in IDC_SETTINGS, with CR LF line ends.
+// The summary's own words: English, or the language file's [ReadyToInstall]
+// 20 to 28 where it has them.
+struct ReadySummaryTexts {
+    ShownText setupType{"Setup Type:"}, typical{"Typical"}, minimal{"Minimal"}, custom{"Custom"},
+        features{"Features:"}, destination{"Destination Folder:"}, userInformation{"User Information:"},
+        name{"Name:"}, company{"Company:"};
+};
+ReadySummaryTexts ReadySummaryTextsFrom(const KeyValueReader& language);
+
+// The summary shown in IDC_SETTINGS, with CR LF line ends, in pieces that
+// keep where each was written: the words may come from a language file in
+// its code page, the folder and the user's names are the system's.
+std::vector<ShownText> ReadySummaryPieces(const ReadySummaryValues& values, const ReadySummaryTexts& texts);
+// The pieces joined, in English.
 std::string BuildReadySummary(const ReadySummaryValues& values);
 
 // The Complete page after a run cut short: which key of the language file's
@@ -64,6 +83,8 @@ struct DownloadProgressView {
     int position = 0;
     std::string text;
 };
-DownloadProgressView ParseDownloadProgress(const std::string& report);
+// `label` is the language file's words for "Estimated time left:".
+DownloadProgressView ParseDownloadProgress(const std::string& report,
+                                           const std::string& label = "Estimated time left:");
 
 }  // namespace qx::pages

@@ -1,5 +1,6 @@
 // The Progress page's download bar and the estimated-time text that the
 // downloader's reports fill in.
+#include "setup/base/wide_text.h"
 #include "setup/pages/page_behaviours_rules.h"
 #include "setup/pages/page_window.h"
 
@@ -31,10 +32,17 @@ void CImageWindow::HideDownloadBar() {
 }
 
 void CImageWindow::DownloadProgress(const std::string& report) {
-    const DownloadProgressView view = ParseDownloadProgress(report);
+    const std::string label = host_.LanguageFileText("SetupProgress", "29");
+    const DownloadProgressView view =
+        label.empty() ? ParseDownloadProgress(report) : ParseDownloadProgress(report, label);
     if (HWND bar = ControlHandle(FindControlByIdName(kDownloadBar)))
         SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(view.position), 0);
-    SetProgressText(view.text, 0);
+    // The report's own parts are digits and ASCII words, the same in any
+    // code page.
+    if (HWND text = ControlHandle(progressText_[0])) {
+        SetWindowTextInCodePage(text, view.text, label.empty() ? 0 : host_.LanguageCodePage());
+        InvalidateRect(text, nullptr, TRUE);
+    }
 }
 
 }  // namespace qx::pages

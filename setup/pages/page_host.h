@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace qx::pages {
 
@@ -40,7 +41,11 @@ public:
     // Feature tree choices: the feature's new state (0 selected, 255 not) in
     // the host's feature table, and the description to show on the page.
     virtual void SetFeatureState(const std::string& featureName, int state) = 0;
-    virtual void ShowFeatureInfo(const std::string& text) = 0;
+    // The description is written in `codePage` (0: the system's).
+    virtual void ShowFeatureInfo(const std::string& text, unsigned codePage) = 0;
+    // The features (script names) the run will install with the set-up type
+    // and the tree's choices in force, in the script's order.
+    virtual std::vector<std::string> ChosenFeatures() const { return {}; }
 
     // A modal message to the user, such as a missing icon file.
     virtual void ShowMessage(const std::string& text) = 0;
@@ -113,6 +118,20 @@ public:
     // page's layout file name.
     virtual void OnPageCommand(int windowId, int listPosition, int code, const std::string& commandId,
                                CImageWindow* page, const std::string& layoutName) = 0;
+};
+
+// The language file in force read through the host, for the rules that take
+// a reader.
+class HostLanguageFile : public KeyValueReader {
+public:
+    explicit HostLanguageFile(const IPageHost& host) : host_(host) {}
+    std::string Read(const std::string& section, const std::string& key, std::size_t = kValueBuffer) const override {
+        return host_.LanguageFileText(section, key);
+    }
+    std::vector<std::string> Keys(const std::string&) const override { return {}; }
+
+private:
+    const IPageHost& host_;
 };
 
 }  // namespace qx::pages

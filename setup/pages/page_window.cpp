@@ -1,5 +1,6 @@
 #include "setup/pages/page_window.h"
 
+#include "setup/base/wide_text.h"
 #include "setup/pages/layout_limits.h"
 
 #include <commctrl.h>
@@ -156,6 +157,16 @@ void CImageWindow::SetProgressText(const std::string& text, int which) {
         SendMessageA(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         InvalidateRect(label, nullptr, TRUE);
     }
+}
+
+void CImageWindow::SetProgressLanguageText(const char* section, const char* key, const char* english, int which) {
+    if (which < 0 || which > 1) return;
+    HWND label = ControlHandle(progressText_[which]);
+    if (!label) return;
+    const std::string text = host_.LanguageFileText(section, key);
+    const std::wstring shown = text.empty() ? WideFromCodePage(english, 0) : WideFromCodePage(text, host_.LanguageCodePage());
+    SendMessageW(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    InvalidateRect(label, nullptr, TRUE);
 }
 
 void CImageWindow::UseProgressControls(const std::string& bar, const std::string& firstText,

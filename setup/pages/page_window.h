@@ -78,6 +78,9 @@ public:
     void SetProgressPosition(int value);
     void SetProgressRange(int upper);
     void SetProgressText(const std::string& text, int which);  // which: 0 first, 1 second
+    // A progress text of the language file in force (in its code page), the
+    // English one where the file has none.
+    void SetProgressLanguageText(const char* section, const char* key, const char* english, int which);
     // The page behaviours choose the bar and texts by id name; missing names
     // leave no bar or text.
     void UseProgressControls(const std::string& bar, const std::string& firstText, const std::string& secondText);

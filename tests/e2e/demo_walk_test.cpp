@@ -111,9 +111,11 @@ TEST(DemoPackage, WalksEveryPageToFinishInstallsTheProgramAndLaunchesIt) {
     const std::string desktop = ShellFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\";
     const std::string settings = "HKEY_CURRENT_USER\\Software\\Morvaine\\Trombela\\Settings";
     EXPECT_EQ(CrLfLines(ReadFileBytes(logPath)),
-              (Lines{"TOTALFILE=3", "DIR=" + installDir, "DIR=" + installDir, "DIR=" + installDir + "Admini",
+              (Lines{"TOTALFILE=5", "DIR=" + installDir, "DIR=" + installDir, "DIR=" + installDir + "Admini",
                      "DIR=" + installDir + "FONT", "DIR=" + ProgramFilesFolder() + "\\Morvaine\\",
-                     "FILE=" + installDir + "trombela.exe",
+                     // Typical installs every feature: the program, the help and the sample list.
+                     "FILE=" + installDir + "trombela.exe", "FILE=" + installDir + "trombela.htm",
+                     "FILE=" + installDir + "adresy_przyklad.csv",
                      "DIR=" + programs + "Morvaine\\", "SHORTCUT=" + programs + "Morvaine\\Trombela.lnk",
                      "SHORTCUT=" + desktop + "Trombela.lnk", "FILE=" + installDir + "trombela.ini",
                      // The customer page made Software\Morvaine\Trombela before the run.

@@ -6,6 +6,7 @@
 namespace {
 
 using qx::CodePageOfLanguage;
+using qx::InstalledLanguageName;
 using qx::LanguageFileCodePage;
 using qx::LanguageNameOfFile;
 using qx::TextCodePage;
@@ -43,6 +44,23 @@ TEST(CodePage, DeclarationThenNameThenThePackagesLanguage) {
     // The package's own language.lan is in the package's language.
     EXPECT_EQ(LanguageFileCodePage("", "C:\\p\\language.lan", 1250), 1250u);
     EXPECT_EQ(LanguageFileCodePage("", "C:\\p\\Klingon.lan", 0), 0u);
+}
+
+// What an installation records for the maintenance program: the name of the
+// file in force, or the package's language for its own language.lan.
+TEST(CodePage, InstalledLanguageIsTheFileInForce) {
+    struct Case {
+        const char* file;
+        const char* package;
+        const char* recorded;
+    } const cases[] = {
+        {"C:\\pkg\\languages\\Polish.lan", "English", "Polish"},
+        {"C:\\pkg\\language.lan", "English", "English"},
+        {"C:\\pkg\\LANGUAGE.LAN", "Polish", "Polish"},
+        {"C:\\pkg\\language.lan", "", ""},
+        {"", "English", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InstalledLanguageName(c.file, c.package), c.recorded) << c.file;
 }
 
 }  // namespace

@@ -143,4 +143,24 @@ TEST(FolderMessages, CarryThePathAsTyped) {
               "The folder:\n\nC:\\x\\y\n\ncan not be created. Please double check.");
 }
 
+// A language file's words: <Folder> marks the path's place, "\n" a line
+// break; without the marker the path follows the words.
+TEST(FolderMessages, WordsOfALanguageFileAroundThePath) {
+    struct Case {
+        const char* text;
+        const char* before;
+        const char* after;
+    } const cases[] = {
+        {"Folder:\\n\\n<Folder>\\n\\njest nieprawid\xB3owy.", "Folder:\n\n", "\n\njest nieprawid\xB3owy."},
+        {"<Folder> nie istnieje", "", " nie istnieje"},
+        {"Nie mo\xBFna utworzy\xE6 folderu:", "Nie mo\xBFna utworzy\xE6 folderu:\n\n", ""},
+        {"a\\b <Folder> \\", "a\\b ", " \\"},
+    };
+    for (const Case& c : cases) {
+        const FolderMessageParts parts = FolderMessageWords(FolderMessage::kInvalid, c.text);
+        EXPECT_EQ(parts.before, c.before) << c.text;
+        EXPECT_EQ(parts.after, c.after) << c.text;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The Ready summary and the name rules of the standard page behaviours.
 #include "setup/pages/page_behaviours_rules.h"
 
+#include "setup/base/ini_text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,35 @@ TEST(ReadySummary, LinesFollowTypeFolderAndUserInformation) {
          "\r\nSetup Type:\r\n\r\nDestination Folder:\r\n\r\n\r\n\r\nUser Information:\r\n\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(BuildReadySummary(c.values), c.expected) << c.values.setupType;
+}
+
+// The features the run installs follow the set-up type, one a line.
+TEST(ReadySummary, NamesTheChosenFeatures) {
+    ReadySummaryValues v{2, "C:\\T\\", "Ann", ""};
+    v.features = {{"Program Files"}, {"Sample Envelopes"}};
+    EXPECT_EQ(BuildReadySummary(v),
+              "\r\nSetup Type:\r\n\r\nCustom\r\n\r\nFeatures:\r\n\r\nProgram Files\r\nSample Envelopes\r\n\r\n"
+              "Destination Folder:\r\n\r\nC:\\T\\\r\n\r\nUser Information:\r\n\r\nName:Ann\r\n\r\n");
+}
+
+// A language file's words replace the English ones it has; each piece keeps
+// whether it came from the file, so it is shown in the file's code page,
+// while the folder and the user's names stay the system's.
+TEST(ReadySummary, WordsFromTheLanguageFileWithEnglishWhereItHasNone) {
+    const qx::IniText polish("[ReadyToInstall]\n20=Typ instalacji:\n23=Niestandardowa\n24=Folder docelowy:\n"
+                         "28=Sk\xB3" "adniki:\n26=Nazwa:\n");
+    ReadySummaryValues v{2, "C:\\T\\", "Ann", "Firma"};
+    v.features = {{"Pomoc", true}};
+    std::string joined, fromLanguage;
+    for (const ShownText& p : ReadySummaryPieces(v, ReadySummaryTextsFrom(polish))) {
+        joined += p.text;
+        if (p.fromLanguage) fromLanguage += p.text + "|";
+    }
+    EXPECT_EQ(joined,
+              "\r\nTyp instalacji:\r\n\r\nNiestandardowa\r\n\r\nSk\xB3" "adniki:\r\n\r\nPomoc\r\n\r\n"
+              "Folder docelowy:\r\n\r\nC:\\T\\\r\n\r\nUser Information:\r\n\r\nNazwa:Ann\r\n\r\n"
+              "Company:Firma\r\n\r\n");
+    EXPECT_EQ(fromLanguage, "Typ instalacji:|Niestandardowa|Sk\xB3" "adniki:|Pomoc|Folder docelowy:|Nazwa:|");
 }
 
 TEST(CompletePageTexts, AnUndoneRunSaysHowItEndedAndThatNothingChanged) {
@@ -139,6 +170,8 @@ TEST(DownloadProgressView, SetsTheBarAndTheEstimatedTimeText) {
         EXPECT_EQ(view.position, c.position) << c.report;
         EXPECT_EQ(view.text, c.text) << c.report;
     }
+    // The language file's words lead the text in place of the English.
+    EXPECT_EQ(ParseDownloadProgress("42,00:10,3 KB/s", "Pozosta\xB3o:").text, "Pozosta\xB3o: 00:10 - 3 KB/s");
 }
 
 }  // namespace

@@ -186,4 +186,24 @@ TEST(QxexecTexts, TheRunLogSaysWhatBecameOfEveryItemAndWhy) {
               }));
 }
 
+// The demo's Polish file speaks for the maintenance program throughout:
+// every text and reason the program shows has a Polish text there, and the
+// file's code page is found from its declaration or from the language the
+// installation recorded.
+TEST(QxexecTexts, TheDemosPolishFileHasEveryText) {
+    bool read = false;
+    const qx::IniText polish = qx::IniText::FromFile(std::string(QX_SOURCE_DIR) + "/demo/package/languages/Polish.lan", &read);
+    ASSERT_TRUE(read);
+    for (const auto& e : qx::TextTable()) EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
+    for (const auto& e : qx::ReasonTable())
+        if (e.reason != qx::Reason::None) EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
+    EXPECT_EQ(qx::MaintenanceCodePage(&polish, ""), 1250u);
+    // A file without a declaration: the recorded language's, else the system's.
+    const qx::IniText undeclared("[Maintenance]\nCaption=x\n");
+    EXPECT_EQ(qx::MaintenanceCodePage(&undeclared, "Polish"), 1250u);
+    EXPECT_EQ(qx::MaintenanceCodePage(&undeclared, "Turkish"), 1254u);
+    EXPECT_EQ(qx::MaintenanceCodePage(&undeclared, ""), 0u);
+    EXPECT_EQ(qx::MaintenanceCodePage(nullptr, "Polish"), 0u);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // The demo's Polish texts on a system whose code page is not Polish: every
 // text of the language file reads back from the windows as the Unicode of
 // its Windows-1250 letters (captions, labels, the window title, the Complete
-// page's texts and the cancel question), and the pages are pictured.
+// page's texts, the feature tree, the Ready summary, the progress texts and
+// the cancel question), and the pages are pictured.
 #include "setup/controller/globals.h"
 #include "setup/controller/language_layouts.h"
 #include "setup/dialogs/cancel_setup.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,11 @@ protected:
         host.codePage = qx::LanguageCodePage();
         host.language = qx::IniText(pagetest::ReadTextFile(qx::g_LanguageFile));
         host.tokens["<ProductName>"] = "Trombela";
+        host.script = qx::IniText(pagetest::ReadTextFile(DemoPackage() + "setup.inf"));
+        host.setupType = 2;
+        host.chosenFeatures = {"Program Files", "Sample Envelopes"};
+        host.userName = "Ann";
+        host.organisation = "Morvaine";
     }
     void TearDown() override { qx::g_LanguageFile.clear(); }
 
@@ -142,6 +151,72 @@ TEST_F(PageLanguagesTest, TheCancelQuestionIsPolishToo) {
     EXPECT_EQ(g_question, L"Czy na pewno chcesz przerwa\u0107 instalacj\u0119 programu Trombela?");
     EXPECT_EQ(g_yes, L"&Tak");
     EXPECT_EQ(g_no, L"&Nie");
+}
+
+// The Custom page's tree and the Ready summary in Polish: the language
+// file's feature names and the summary's words; the folder and the user's
+// names stay as typed.
+TEST_F(PageLanguagesTest, FeatureTreeAndReadySummaryArePolish) {
+    auto custom = Open("customsetup.lcd", 6);
+    ASSERT_TRUE(custom);
+    HWND tree = custom->ControlHandle(custom->FindControlByIdName("IDC_FEATURES"));
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::wstring> names;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t text[128] = {};
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = text;
+        tv.cchTextMax = 128;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+        names.push_back(text);
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Pliki programu", L"Pomoc", L"Przyk\u0142adowe koperty"}));
+    EXPECT_EQ(Text(*custom, "IDC_STATIC2"), L"Zainstaluj w:");
+
+    auto ready = Open("ready.lcd", 7);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(Text(*ready, "IDC_SETTINGS"),
+              L"\r\nTyp instalacji:\r\n\r\nNiestandardowa\r\n\r\nSk\u0142adniki:\r\n\r\nPliki programu\r\n"
+              L"Przyk\u0142adowe koperty\r\n\r\nFolder docelowy:\r\n\r\nC:\\Program Files\\Trombela\\\r\n\r\n"
+              L"Dane u\u017Cytkownika:\r\n\r\nNazwa:Ann\r\n\r\nFirma:Morvaine\r\n\r\n");
+}
+
+// Where the file lacks a word of the summary, that word is English.
+TEST_F(PageLanguagesTest, ASummaryWordTheFileLacksIsEnglish) {
+    std::string text = pagetest::ReadTextFile(qx::g_LanguageFile);
+    const std::size_t company = text.find("27=Firma:");
+    ASSERT_NE(company, std::string::npos);
+    text.erase(company, text.find('\n', company) + 1 - company);
+    host.language = qx::IniText(text);
+    auto ready = Open("ready.lcd", 7);
+    ASSERT_TRUE(ready);
+    const std::wstring summary = Text(*ready, "IDC_SETTINGS");
+    EXPECT_NE(summary.find(L"Company:Morvaine"), std::wstring::npos);
+    EXPECT_NE(summary.find(L"Dane u\u017Cytkownika:"), std::wstring::npos);
+}
+
+// The progress page's status texts: the file's, else the English ones.
+TEST_F(PageLanguagesTest, ProgressTextsArePolish) {
+    std::wstring opening, copying, undoing;
+    host.installation = [&] {
+        CImageWindow* page = host.currentPage;
+        HWND info = page->ControlHandle(page->FindControlByIdName("IDC_INFO"));
+        opening = WindowTextW(info);
+        page->SetProgressLanguageText("SetupProgress", "22", "Please Wait, Copying Files...", 0);
+        copying = WindowTextW(info);
+        page->SetProgressLanguageText("SetupProgress", "99", "Undoing the changes...", 0);
+        undoing = WindowTextW(info);
+        return 1;
+    };
+    auto page = Open("progress.lcd", 8);
+    ASSERT_TRUE(page);
+    for (int i = 0; i < 50 && host.installations == 0; ++i) pagetest::PumpMessages(100);
+    ASSERT_EQ(host.installations, 1);
+    EXPECT_EQ(opening, L"Rozpoczynanie kopiowania plik\u00F3w...");
+    EXPECT_EQ(copying, L"Prosz\u0119 czeka\u0107, trwa kopiowanie plik\u00F3w...");
+    EXPECT_EQ(undoing, L"Undoing the changes...");  // a key the file does not have
 }
 
 TEST_F(PageLanguagesTest, EveryPolishPageIsPictured) {

@@ -19,6 +19,8 @@ using pagetest::PageTestHost;
 std::vector<WORD> g_menuKeys;
 HWND g_keyTarget = nullptr;
 bool g_menuSeen = false;
+// The texts of the two choices of the menu last seen.
+std::vector<std::wstring> g_menuTexts;
 
 // Runs all through a test: a menu nobody asked for (a tree selecting its
 // first item by itself) is dismissed instead of blocking the test.
@@ -32,6 +34,13 @@ void CALLBACK TypeIntoMenu(HWND, UINT, UINT_PTR, DWORD) {
     if (menu == answered) return;
     answered = menu;
     g_menuSeen = true;
+    g_menuTexts.clear();
+    if (HMENU items = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0)))
+        for (UINT command : {qx::pages::kCmdInstallFeature, qx::pages::kCmdSkipFeature}) {
+            wchar_t text[128] = {};
+            GetMenuStringW(items, command, text, 128, MF_BYCOMMAND);
+            g_menuTexts.push_back(text);
+        }
     for (WORD key : g_menuKeys) {
         PostMessageA(g_keyTarget, WM_KEYDOWN, key, 1);
         PostMessageA(g_keyTarget, WM_KEYUP, key, 0xC0000001);
@@ -45,19 +54,21 @@ protected:
         timer = SetTimer(nullptr, 0, 50, TypeIntoMenu);
         host.script = qx::IniText(
             "[SETUPTYPE]\nTOTAL=2\nFeatureName0=Program\nDescription0=The envelope program\n"
-            "FeatureName1=Samples\nDescription1=Sample profiles\n");
+            "FeatureName1=Samples\nDescription1=Sample profiles\n[SETUPFEATURES]\nTOTAL=2\n0=Program\n1=Samples\n");
         page = CImageWindow::Create(host, nullptr, pagetest::SourcePath("tests/fixtures/layouts") + "\\",
                                     "navigation.lcd", 1, 5, SW_SHOWNORMAL);
         ASSERT_TRUE(page);
         tree = page->ControlHandle(page->FindControlByIdName("IDC_TREE"));
         ASSERT_NE(tree, nullptr);
         g_keyTarget = tree;
+        // As the page fills it: the item's parameter is its SETUPFEATURES place.
         for (const char* name : {"Program", "Samples"}) {
             TVINSERTSTRUCTA insert{};
             insert.hParent = TVI_ROOT;
             insert.hInsertAfter = TVI_LAST;
-            insert.item.mask = TVIF_TEXT;
+            insert.item.mask = TVIF_TEXT | TVIF_PARAM;
             insert.item.pszText = const_cast<char*>(name);
+            insert.item.lParam = static_cast<LPARAM>(items.size());
             items.push_back(reinterpret_cast<HTREEITEM>(
                 SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert))));
         }
@@ -133,6 +144,17 @@ TEST_F(PageTreeTest, DismissedMenuChangesNothing) {
     EXPECT_TRUE(host.featureStates.empty());
     EXPECT_EQ(host.featureInfo.size(), 1u);  // the description still shows
     EXPECT_EQ(Image(1), 0);
+}
+
+// The menu's choices in the language in force (a Windows-1250 file here),
+// the English one where the file has none.
+TEST_F(PageTreeTest, MenuChoicesComeFromTheLanguageFile) {
+    host.language = qx::IniText("[CustomSetup]\n15=Ten sk\xB3" "adnik zostanie zainstalowany na dysku lokalnym\n");
+    host.codePage = 1250;
+    Choose(1, {VK_ESCAPE});
+    ASSERT_TRUE(g_menuSeen);
+    EXPECT_EQ(g_menuTexts, (std::vector<std::wstring>{L"Ten sk\u0142adnik zostanie zainstalowany na dysku lokalnym",
+                                                      L"This feature will not be installed"}));
 }
 
 }  // namespace

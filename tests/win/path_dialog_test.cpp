@@ -329,6 +329,54 @@ TEST(PathDialog, TheOwnerCannotBeUsedWhileThePickerIsOpen) {
     EXPECT_TRUE(picker.OwnerEnabledAfter());
 }
 
+std::wstring WideText(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+// A language file's caption, instruction and messages, in Windows-1250 on a
+// system of another code page, read back as their Unicode letters, with the
+// folder as typed in the message's place for it.
+TEST(PathDialog, CaptionAndInstructionInTheLanguagesCodePage) {
+    ASSERT_NE(GetACP(), 1250u) << "run on a system whose code page is not Windows-1250";
+    const std::wstring caption = L"Wybierz folder \u017C\u0105\u0142";
+    std::atomic<int> result{0};
+    auto run = std::async(std::launch::async, [&result] {
+        OleInitialize(nullptr);
+        CPathDialog dialog("Wybierz folder \xBF\xB9\xB3", "Wybierz folder docelowy (\x9C\xE6)...", "", nullptr, 1250);
+        dialog.SetMessageTexts("Folder:\\n\\n<Folder>\\n\\njest nieprawid\xB3owy.", "", "");
+        result = dialog.Run();
+        OleUninitialize();
+    });
+    HWND browser = nullptr;
+    ASSERT_TRUE(ui::WaitUntil(
+        [&] {
+            for (const auto& w : ui::TopLevelWindows(GetCurrentProcessId()))
+                if (w.className == "#32770" && WideText(w.hwnd) == caption) return (browser = w.hwnd) != nullptr;
+            return false;
+        },
+        milliseconds(15000)))
+        << "no picker with the Polish caption";
+    EXPECT_EQ(WideText(GetDlgItem(browser, kBrowserInstructionId)), L"Wybierz folder docelowy (\u015B\u0107)...");
+    SetWindowTextA(GetDlgItem(browser, kPathEditId), "relative\\folder");
+    ui::ClickButton(GetDlgItem(browser, IDOK));
+    auto box = ui::WaitForWindow(
+        GetCurrentProcessId(), [browser](const ui::WindowInfo& i) { return i.className == "#32770" && i.hwnd != browser; },
+        milliseconds(10000));
+    ASSERT_TRUE(box) << "the invalid folder's message";
+    EXPECT_EQ(WideText(box->hwnd), caption);
+    std::wstring message;
+    for (const auto& child : ui::Children(box->hwnd))
+        if (child.className == "Static" && WideText(child.hwnd).size() > message.size()) message = WideText(child.hwnd);
+    EXPECT_EQ(message, L"Folder:\n\nrelative\\folder\n\njest nieprawid\u0142owy.");
+    PostMessageA(box->hwnd, WM_COMMAND, IDOK, 0);
+    ui::WaitUntil([&] { return !IsWindow(box->hwnd); }, milliseconds(5000));
+    PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(result.load(), -1);
+}
+
 TEST(PathDialog, Screenshot) {
     Picker picker("C:\\windows");
     ASSERT_NE(picker.Browser(), nullptr);

@@ -305,4 +305,54 @@ TEST_F(QxexecWindows, TextsComeFromTheCopiedLanguageFile) {
     EXPECT_EQ(Exit(), 5);
 }
 
+std::wstring WideText(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+// The message's own text: the box's longest static.
+std::wstring WideMessage(HWND box) {
+    std::wstring longest;
+    for (const auto& child : ui::Children(box))
+        if (child.className == "Static" && WideText(child.hwnd).size() > longest.size()) longest = WideText(child.hwnd);
+    return longest;
+}
+
+// An installation that recorded its language (the entry's SetupLanguage, as
+// setup writes it) is maintained in that language's code page, Windows-1250
+// here on a system of another: every window reads back the Unicode letters,
+// and a text the file lacks is the English one.
+TEST_F(QxexecWindows, TextsShowInTheCodePageOfTheRecordedLanguage) {
+    ASSERT_NE(GetACP(), 1250u) << "run on a system whose code page is not Windows-1250";
+    const std::string polish =
+        "[Maintenance]\r\nCaption=[ProductName] - konserwacja\r\n"
+        "ConfirmRemove=Czy usun\xB9\xE6 [ProductName] z tego komputera?\r\n"
+        "Done=Program [ProductName] zosta\xB3 usuni\xEAty.\r\n";
+    Install& install = Small("{2A6C9E14-7B3D-4C8F-9E21-5D7A3B1C8E42}", "QxBench Nu", polish);
+    HKEY entry = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                            ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code()).c_str(), 0,
+                            KEY_SET_VALUE, &entry),
+              ERROR_SUCCESS);
+    RegSetValueExA(entry, "SetupLanguage", 0, REG_SZ, reinterpret_cast<const BYTE*>("Polish"), 7);
+    RegCloseKey(entry);
+    install.WriteLog();
+    Start("/R " + install.Code());
+    const auto box = Box();
+    EXPECT_EQ(WideText(box.hwnd), L"QxBench Nu - konserwacja");
+    EXPECT_EQ(WideMessage(box.hwnd), L"Czy usun\u0105\u0107 QxBench Nu z tego komputera?");
+    Screen("confirm_polish", box.hwnd);
+    Answer(box, "&Yes", IDYES);
+    auto summary = Dialog(IDC_HEADLINE);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(WideText(summary->hwnd), L"QxBench Nu - konserwacja");
+    EXPECT_EQ(WideText(GetDlgItem(summary->hwnd, IDC_HEADLINE)), L"Program QxBench Nu zosta\u0142 usuni\u0119ty.");
+    // The file has no OkButton: English.
+    EXPECT_EQ(WideText(GetDlgItem(summary->hwnd, IDOK)), L"OK");
+    Screen("summary_polish", summary->hwnd);
+    ui::ClickButton(ui::FindChildById(summary->hwnd, IDOK)->hwnd);
+    EXPECT_EQ(Exit(), 0);
+}
+
 }  // namespace

@@ -31,6 +31,19 @@ const DirectKey kDirectKeys[] = {
     {"SetupCompleteError", "3", "the Complete page after a cancelled run", "IDC_INSTALLSTATUS"},
 };
 
+// Markers a text fills in itself rather than through the path variables:
+// the maintenance program's ([Maintenance], qxexec/qxexec_texts.cpp) and the
+// folder picker's messages' path ([DestinationFolder] 22 to 24).
+bool IsOwnPlaceholder(const std::string& section, const std::string& marker) {
+    if (section == "DestinationFolder") return marker == "<Folder>";
+    if (section != "Maintenance") return false;
+    static const char* const kNames[] = {"<ProductName>", "<ProductCode>", "<LogFile>", "<Line>", "<Problem>",
+                                         "<InstallSource>", "<What>", "<Reason>", "<Detail>"};
+    for (const char* name : kNames)
+        if (marker == name) return true;
+    return false;
+}
+
 // Whether the theme's complete.lcd has a control of that name.
 bool CompletePageHas(const Context& c, const std::string& idName) {
     const std::string name = c.theme.Find("complete.lcd");
@@ -84,9 +97,11 @@ void CheckFile(Context& c, const std::string& file, bool applied, bool inUse) {
                                key + " is " + std::to_string(whole.size()) + " characters long; setup reads only the first " +
                                    std::to_string(kValueBuffer - 1));
             // As a caption: text after the first "}", brackets as markers.
-            for (const auto& m : UnknownTokens(c, CaptionFromLanguageText(whole)))
+            for (const auto& m : UnknownTokens(c, CaptionFromLanguageText(whole))) {
+                if (IsOwnPlaceholder(section, m)) continue;
                 c.report.Error(file, language.LineOf(section, key),
                                m + " is no path variable setup knows; setup shows it as written");
+            }
         }
 
     // Captions of the standard layouts the theme carries.

@@ -29,7 +29,7 @@ void CopyTree(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-DemoBuild BuildDemoPackage(const std::string& tag) {
+DemoBuild BuildDemoPackage(const std::string& tag, const std::string& method) {
     DemoBuild built;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
@@ -39,6 +39,16 @@ DemoBuild BuildDemoPackage(const std::string& tag) {
     RemoveFolderTree(plain);
     RemoveFolderTree(built.package);
     CopyTree(WinePath(QX_SOURCE_DIR) + "\\demo\\package\\", plain);
+    if (!method.empty()) {
+        std::string script = ReadFileBytes(plain + "setup.inf");
+        const std::size_t at = script.find("METHOD=\r\n");
+        if (at == std::string::npos) {
+            built.error = "the demo's script has no empty METHOD";
+            return built;
+        }
+        script.replace(at, 9, "METHOD=" + method + "\r\n");
+        WriteFileBytes(plain + "setup.inf", script);
+    }
     const std::string program = WinePath(QX_BINARY_DIR) + "\\trombela\\trombela.exe";
     built.programBytes = ReadFileBytes(program);
     if (built.programBytes.empty()) {

@@ -16,8 +16,10 @@ struct DemoBuild {
     std::string error;         // why the build failed; empty when it worked
 };
 
-// `tag` keeps the folders of two tests apart.
-DemoBuild BuildDemoPackage(const std::string& tag);
+// `tag` keeps the folders of two tests apart; a `method` other than empty
+// is written as the script's APPINFO METHOD ("Ask User" offers the
+// languages).
+DemoBuild BuildDemoPackage(const std::string& tag, const std::string& method = "");
 
 // What an earlier installation of the demo left, removed: its maker's folder
 // and key, its log, shortcuts and list entry, so a test sees only its own run.

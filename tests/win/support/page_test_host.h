@@ -26,7 +26,8 @@ public:
     void SetFeatureState(const std::string& featureName, int state) override {
         featureStates.emplace_back(featureName, state);
     }
-    void ShowFeatureInfo(const std::string& text) override { featureInfo.push_back(text); }
+    void ShowFeatureInfo(const std::string& text, unsigned) override { featureInfo.push_back(text); }
+    std::vector<std::string> ChosenFeatures() const override { return chosenFeatures; }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void OnPageCommand(int windowId, int listPosition, int code, const std::string& commandId,
                        qx::pages::CImageWindow* page, const std::string& layoutName) override {
@@ -86,6 +87,7 @@ public:
     bool launchOffered[2] = {true, true};
     qx::IniText language;
     unsigned codePage = 0;
+    std::vector<std::string> chosenFeatures;
     std::string workFolder;
     qx::IniText script;
     qx::pages::CImageWindow* currentPage = nullptr;
