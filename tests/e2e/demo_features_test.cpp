@@ -135,9 +135,10 @@ TEST_P(DemoFeatures, TheTreeTheSummaryAndTheInstalledFilesAgree) {
             ui::ClickButton(accept->hwnd);
         // The page shown while the payload unpacks has no way forward and
         // goes by itself.
-        if (!PressEnabled(page->hwnd, "&Next >"))
+        if (!PressEnabled(page->hwnd, "&Next >")) {
             ASSERT_TRUE(ui::WaitUntil([&] { return !IsWindowVisible(page->hwnd); }, milliseconds(30000)))
                 << "step " << step << " stays without a way forward";
+        }
     }
     ASSERT_TRUE(typeChosen) << "the set-up type page";
     ASSERT_TRUE(PressEnabled(page->hwnd, "&Next >"));

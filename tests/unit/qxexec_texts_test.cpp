@@ -195,8 +195,11 @@ TEST(QxexecTexts, TheDemosPolishFileHasEveryText) {
     const qx::IniText polish = qx::IniText::FromFile(std::string(QX_SOURCE_DIR) + "/demo/package/languages/Polish.lan", &read);
     ASSERT_TRUE(read);
     for (const auto& e : qx::TextTable()) EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
-    for (const auto& e : qx::ReasonTable())
-        if (e.reason != qx::Reason::None) EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
+    for (const auto& e : qx::ReasonTable()) {
+        if (e.reason != qx::Reason::None) {
+            EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
+        }
+    }
     EXPECT_EQ(qx::MaintenanceCodePage(&polish, ""), 1250u);
     // A file without a declaration: the recorded language's, else the system's.
     const qx::IniText undeclared("[Maintenance]\nCaption=x\n");
