@@ -99,7 +99,9 @@ TEST_P(FileEntryDecision, Decides) {
     };
     facts.featureState = Lookup;
     EXPECT_EQ(DecideEntry(e, facts), c.expected);
-    if (!(c.flags & kFileKeepExisting)) EXPECT_FALSE(asked) << "the file system is asked only for keep-existing";
+    if (!(c.flags & kFileKeepExisting)) {
+        EXPECT_FALSE(asked) << "the file system is asked only for keep-existing";
+    }
 }
 
 constexpr EntryAction kNext = EntryAction::kNext;

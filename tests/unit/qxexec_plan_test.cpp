@@ -220,8 +220,8 @@ TEST(QxexecPlan, FoldersAndKeysOfWindowsAreSkippedNotListed) {
 }
 
 // The root of a drive is never a folder to remove, also on a drive that
-// holds no protected folder (every protected folder here is on C:, so C:\
-// is also above one of them).
+// holds no protected folder (every protected folder here is on C:, so the
+// root of C: is also above one of them).
 TEST(QxexecPlan, TheRootOfADriveWithoutProtectedFoldersIsSkipped) {
     for (const char* root : {"D:\\", "d:\\\\"}) {
         SCOPED_TRACE(root);

@@ -183,7 +183,9 @@ TEST(QxpackForm, ByteSizes) {
         SCOPED_TRACE(c.text);
         std::uint64_t bytes = 7;
         EXPECT_EQ(qx::ParseByteSize(c.text, &bytes), c.ok);
-        if (c.ok) EXPECT_EQ(bytes, c.bytes);
+        if (c.ok) {
+            EXPECT_EQ(bytes, c.bytes);
+        }
     }
 }
 

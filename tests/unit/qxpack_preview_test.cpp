@@ -40,8 +40,9 @@ TEST(QxpackPreview, APreviewRunChangesNothingAndAsksForTheLanguage) {
         const qx::IniText original(c.script);
         for (const auto& section : original.Sections())
             for (const auto& key : original.Keys(section))
-                if (key != "PREVIEW" && key != "METHOD")
+                if (key != "PREVIEW" && key != "METHOD") {
                     EXPECT_EQ(preview.Read(section, key), original.Read(section, key)) << key;
+                }
     }
 }
 
