@@ -112,6 +112,28 @@ const std::vector<ReasonEntry>& ReasonTable() {
     return table;
 }
 
+const std::vector<ProblemEntry>& ProblemTable() {
+    static const std::vector<ProblemEntry> table = {
+        {LogProblem::Missing, "ProblemMissing"},
+        {LogProblem::Unreadable, "ProblemUnreadable"},
+        {LogProblem::Empty, "ProblemEmpty"},
+        {LogProblem::TooLarge, "ProblemTooLarge"},
+        {LogProblem::TooManyLines, "ProblemTooManyLines"},
+        {LogProblem::LineTooLong, "ProblemLineTooLong"},
+        {LogProblem::ControlCharacter, "ProblemControlCharacter"},
+        {LogProblem::BadLineEnd, "ProblemBadLineEnd"},
+        {LogProblem::Truncated, "ProblemTruncated"},
+        {LogProblem::NoEquals, "ProblemNoEquals"},
+        {LogProblem::UnknownKey, "ProblemUnknownKey"},
+        {LogProblem::NoTotalFirst, "ProblemNoTotalFirst"},
+        {LogProblem::RepeatedTotal, "ProblemRepeatedTotal"},
+        {LogProblem::BadTotal, "ProblemBadTotal"},
+        {LogProblem::BadRemoveAll, "ProblemBadRemoveAll"},
+        {LogProblem::StrayRun3rdCmd, "ProblemStrayRun3rdCmd"},
+    };
+    return table;
+}
+
 MaintenanceTexts::MaintenanceTexts(const KeyValueReader* language, std::string productName, std::string productCode,
                                    unsigned codePage)
     : language_(language),
@@ -174,6 +196,14 @@ std::string MaintenanceTexts::ReasonText(Reason reason, const std::string& detai
     for (const auto& e : ReasonTable())
         if (e.reason == reason) return Fill(Lookup(e.key, e.english), {{"Detail", detail}});
     return std::string();
+}
+
+std::string MaintenanceTexts::ProblemText(LogProblem problem) const {
+    // Filled in as it stands: the description has no placeholders of its own,
+    // and the message it goes into is filled after it.
+    for (const auto& e : ProblemTable())
+        if (e.problem == problem) return Lookup(e.key, LogProblemText(problem));
+    return LogProblemText(problem);
 }
 
 const char* UsageText() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "qxexec/uninstall_log.h"
 #include "qxexec/undo_outcome.h"
 #include "setup/base/key_value_reader.h"
 
@@ -61,6 +62,14 @@ struct ReasonEntry {
 };
 const std::vector<ReasonEntry>& ReasonTable();
 
+// What is wrong with a damaged or missing log (<Problem> in LogDamaged), under
+// "Problem<Name>"; the English text is LogProblemText's.
+struct ProblemEntry {
+    LogProblem problem;
+    const char* key;
+};
+const std::vector<ProblemEntry>& ProblemTable();
+
 using Placeholders = std::vector<std::pair<std::string, std::string>>;
 
 class MaintenanceTexts {
@@ -75,6 +84,7 @@ public:
     // writes them in its own language's code page or in ASCII.
     unsigned CodePage() const { return codePage_; }
     std::string ReasonText(Reason reason, const std::string& detail) const;
+    std::string ProblemText(LogProblem problem) const;
 
 private:
     std::string Lookup(const char* key, const char* english) const;

@@ -134,7 +134,7 @@ int RunRemoval(const ProductInfo& product, RemovalMode mode) {
             ShowMessage(texts.Get(missing ? TextId::LogMissing : TextId::LogDamaged,
                                   {{"LogFile", product.logPath},
                                    {"Line", std::to_string(log.problemLine)},
-                                   {"Problem", LogProblemText(log.problem)}}),
+                                   {"Problem", texts.ProblemText(log.problem)}}),
                         texts, MB_ICONERROR);
         }
         return kExitLogDamaged;

@@ -1,10 +1,12 @@
 // The optional full-screen background: a vertical gradient, two texts and a
 // picture, painted by the otherwise invisible frame.
 #include "setup/base/unique_handle.h"
+#include "setup/base/wide_text.h"
 #include "setup/controller/background_colors.h"
 #include "setup/controller/folder_rules.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/main_frame.h"
+#include "setup/dialogs/dialog_texts.h"
 #include "setup/pages/ole_picture.h"
 
 namespace qx {
@@ -16,10 +18,15 @@ void CMainFrame::SetUpBackground() {
     m_bBackground = kFlagOn;
     ShowWindow(Hwnd(), SW_SHOWMAXIMIZED);
     SetMenu(Hwnd(), nullptr);
-    SetWindowTextA(Hwnd(), "Morvaine Quendrix");
+    ShowBackgroundTitle();
     UpdateWindow(Hwnd());
     std::string path = "<TempFolder>\\" + g_WorkFolderName + "\\" + FileNamePart(m_Background[4]);
     LoadBackgroundPicture(ExpandTokens(path));
+}
+
+void CMainFrame::ShowBackgroundTitle() {
+    if (m_bBackground != kFlagOn) return;
+    SetWindowTextInCodePage(Hwnd(), ExpandTokens(LanguageOwnTitle(OwnTitle::kBackground)), LanguageCodePage());
 }
 
 void CMainFrame::LoadBackgroundPicture(const std::string& path) {

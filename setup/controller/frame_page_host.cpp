@@ -11,6 +11,7 @@
 #include "setup/engine/qx_engine.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/download.h"
+#include "setup/dialogs/setup_message.h"
 
 namespace qx {
 
@@ -59,8 +60,7 @@ std::vector<std::string> FramePageHost::ChosenFeatures() const {
 void FramePageHost::ShowMessage(const std::string& text) {
     RunLog("message: " + text);
     if (SilentRun()) return;
-    MessageBoxA(frame_.m_pCurrentPage ? frame_.m_pCurrentPage->Handle() : frame_.Hwnd(), text.c_str(), "Setup",
-                MB_OK);
+    SetupMessageBox(frame_.m_pCurrentPage ? frame_.m_pCurrentPage->Handle() : frame_.Hwnd(), text, MB_OK);
 }
 
 void FramePageHost::OnPageCommand(int windowId, int listPosition, int code, const std::string& commandId,

@@ -154,6 +154,15 @@ std::string WindowCaptionFromLanguage(const KeyValueReader& languageFile) {
     return caption.substr(8, caption.size() - 10);
 }
 
+std::string OwnTitleFromLanguage(const KeyValueReader& languageFile, OwnTitle which) {
+    const bool background = which == OwnTitle::kBackground;
+    const std::string value = languageFile.Read("Window", background ? "Background" : "Messages");
+    const std::string caption = CaptionFromLanguageText(value);  // "Caption|<text>|0"
+    const std::string title = caption.substr(8, caption.size() - 10);
+    if (!title.empty()) return title;
+    return background ? "Morvaine Quendrix" : "Setup";
+}
+
 bool HasShortcut(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;

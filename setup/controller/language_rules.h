@@ -39,6 +39,12 @@ std::string CaptionFromLanguageText(const std::string& value);
 // their own.
 std::string WindowCaptionFromLanguage(const KeyValueReader& languageFile);
 
+// Setup's own titles in the language, with the same rules: the background
+// window's ([Window] Background) and that of setup's own message boxes
+// ([Window] Messages); setup's English one where the file has none.
+enum class OwnTitle { kBackground, kMessages };
+std::string OwnTitleFromLanguage(const KeyValueReader& languageFile, OwnTitle which);
+
 // True when a caption marks a keyboard shortcut: an "&" before a character
 // other than "&" ("&&" shows a plain ampersand).
 bool HasShortcut(const std::string& caption);

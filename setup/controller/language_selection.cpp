@@ -35,6 +35,7 @@ void CMainFrame::ApplyLanguage(const std::string& languageFile) {
     // language file in force stay as they are instead.
     if (ApplyLanguageToLayouts(ThemeFolder(), languageFile, CodePageOfLanguage(ReadScript("APPINFO", "Language"))))
         g_LanguageFile = languageFile;
+    ShowBackgroundTitle();
     RunStartSequence();
 }
 

@@ -117,6 +117,9 @@ private:
 
     // Background.
     void SetUpBackground();
+    // The background's title in the language in force; again after a
+    // language is chosen.
+    void ShowBackgroundTitle();
     void LoadBackgroundPicture(const std::string& path);
 
     // Page windows.

@@ -12,6 +12,7 @@
 #include "setup/payload/file_crypt_error.h"
 #include "setup/payload/package_key.h"
 #include "setup/payload/rijndael_file.h"
+#include "setup/dialogs/setup_message.h"
 
 #include <shlobj.h>
 
@@ -102,7 +103,7 @@ void CMainFrame::DecryptPackageScript(const std::string& source) {
                            " is damaged or does not belong to this package, so setup cannot continue.\r\n\r\n" +
                            e.what();
         RunLog("failure: " + text);
-        if (!SilentRun()) MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+        if (!SilentRun()) SetupMessageBox(Hwnd(), text, MB_OK | MB_ICONSTOP);
         DeleteFileA(target.c_str());
         TerminateNow(kExitFailed);
     }
@@ -121,7 +122,7 @@ void CMainFrame::StopForWorkFolder(const std::string& folder, unsigned long erro
     }
     text += "\r\nCheck that the temporary folder exists and can be written to, then start setup again.";
     RunLog("failure: " + text);
-    if (!SilentRun()) MessageBoxA(Hwnd(), text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+    if (!SilentRun()) SetupMessageBox(Hwnd(), text, MB_OK | MB_ICONSTOP);
     TerminateNow(kExitFailed);
 }
 

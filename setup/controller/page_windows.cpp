@@ -8,6 +8,7 @@
 #include "setup/controller/main_frame.h"
 #include "setup/pages/page_window.h"
 #include "setup/base/wide_text.h"
+#include "setup/dialogs/setup_message.h"
 
 #include <algorithm>
 
@@ -27,8 +28,7 @@ void CMainFrame::OpenPage(const std::string& layoutName, int pageIndex, int page
         m_pCurrentPage = nullptr;
         RunLog("failure: the page " + layoutName + " cannot be shown");
         if (!SilentRun())
-            MessageBoxA(Hwnd(), ("Setup cannot show the page " + layoutName + ".").c_str(), "Setup",
-                    MB_OK | MB_ICONSTOP);
+            SetupMessageBox(Hwnd(), "Setup cannot show the page " + layoutName + ".", MB_OK | MB_ICONSTOP);
         TerminateNow(kExitFailed);
         return;
     }

@@ -7,6 +7,7 @@
 #include "setup/controller/work_folder.h"
 #include "setup/payload/wait_pumping.h"
 #include "setup/resources/resource.h"
+#include "setup/dialogs/setup_message.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -33,8 +34,8 @@ bool CQuendrixSetupApp::RefuseCommandLine() {
         std::string text;
         if (!m_CommandLine.Valid()) text = "Setup does not take " + m_CommandLine.rejected + "\r\n\r\n";
         text += SetupUsageText();
-        MessageBoxA(nullptr, text.c_str(), "Setup",
-                    MB_OK | MB_SETFOREGROUND | (m_CommandLine.Valid() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+        SetupMessageBox(nullptr, text,
+                        MB_OK | MB_SETFOREGROUND | (m_CommandLine.Valid() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
     }
     m_EarlyExitCode = kExitRefused;
     RunLogExit(m_EarlyExitCode);
@@ -50,7 +51,7 @@ bool CQuendrixSetupApp::InitInstance() {
             // does not start.
             if (!m_CommandLine.silent) {
                 const std::string text = "Setup cannot write its log\r\n" + m_CommandLine.logFile + "\r\n\r\n" + reason;
-                MessageBoxA(nullptr, text.c_str(), "Setup", MB_OK | MB_ICONSTOP);
+                SetupMessageBox(nullptr, text, MB_OK | MB_ICONSTOP);
             }
             m_EarlyExitCode = kExitFailed;
             return false;

@@ -1,6 +1,8 @@
 #include "setup/dialogs/dialog_texts.h"
 
 #include "setup/base/code_page.h"
+#include "setup/base/ini_text.h"
+#include "setup/base/profile_reader.h"
 #include "setup/controller/globals.h"
 
 #include <windows.h>
@@ -29,6 +31,13 @@ std::string LanguageText(const char* section, const char* key) {
     char buf[255] = "";
     DWORD n = GetPrivateProfileStringA(section, key, "", buf, sizeof buf, g_LanguageFile.c_str());
     return std::string(buf, n);
+}
+
+std::string LanguageOwnTitle(OwnTitle which) {
+    // Without a language file the profile API would read the system's own
+    // settings file.
+    if (g_LanguageFile.empty()) return OwnTitleFromLanguage(IniText(""), which);
+    return OwnTitleFromLanguage(ProfileReader(g_LanguageFile), which);
 }
 
 std::string TurnBracketsAndExpand(const std::string& text) {

@@ -1,6 +1,8 @@
 // Texts of the small dialogs come from the language file in force and may
 // name path variables; the controller supplies the expansion.
 #pragma once
+#include "setup/controller/language_rules.h"
+
 #include <functional>
 #include <string>
 
@@ -8,6 +10,9 @@ namespace qx {
 
 // A value of the language file (g_LanguageFile), read as the profile API reads it.
 std::string LanguageText(const char* section, const char* key);
+// Setup's own title (the background's, that of its message boxes) in the
+// language file in force, in its code page; English without one.
+std::string LanguageOwnTitle(OwnTitle which);
 // The code page the language file in force is written in (0: the system's).
 unsigned LanguageCodePage();
 // The code page of the package's own language (APPINFO Language), for a

@@ -1,5 +1,7 @@
 #include "setup/dialogs/error_setup.h"
 
+#include "setup/base/wide_text.h"
+#include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/modal_dialog.h"
 #include "setup/resources/resource.h"
 
@@ -24,6 +26,14 @@ protected:
             SetFocus(GetDlgItem(Hwnd(), IDCANCEL));
         }
         if (!owner_.m_Message.empty()) SetItemText(IDC_DIALOG_TEXT, owner_.m_Message);
+        if (!owner_.m_File.empty()) {
+            const unsigned codePage = LanguageCodePage();
+            const std::wstring text = WideFromCodePage(owner_.m_FileWords.before, codePage) +
+                                      WideFromCodePage(owner_.m_File, 0) +
+                                      WideFromCodePage(owner_.m_FileWords.after, codePage);
+            SetWindowTextW(GetDlgItem(Hwnd(), IDC_DIALOG_TEXT), text.c_str());
+        }
+        UseLanguageTexts();
     }
     bool OnCommand(int id) override {
         int result = 0;
@@ -37,6 +47,23 @@ protected:
     }
 
 private:
+    // The box speaks the language in force; where its file has no text the
+    // resource's English stays.
+    void UseLanguageTexts() {
+        // Used as written: the box runs on the installation's thread, which
+        // does not reach the path variables of the user interface's.
+        const std::string caption = LanguageText("SetupError", "20");
+        if (!caption.empty()) SetWindowTextInCodePage(Hwnd(), caption, LanguageCodePage());
+        const struct {
+            int id;
+            const char* key;
+        } buttons[] = {{IDC_RETRY, "6"}, {IDC_IGNORE, "5"}, {IDCANCEL, "2"}};
+        for (const auto& b : buttons) {
+            const std::string text = LanguageText("SetupError", b.key);
+            if (!text.empty()) SetItemLanguageText(b.id, text);
+        }
+    }
+
     CErrorSetup& owner_;
 };
 

@@ -2,18 +2,22 @@
 
 #include "setup/base/wide_text.h"
 #include "setup/dialogs/dialog_texts.h"
+#include "setup/dialogs/setup_message.h"
 
 #include <exception>
 
 namespace qx {
 
+// Unicode dialogs, so that a language file's caption stays whole in them
+// and reads back whole; the narrow texts setup sets are converted from the
+// system's code page on the way in.
 INT_PTR DialogBase::RunModal(HWND owner, int templateId) {
-    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), owner, Proc,
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, Proc,
                            reinterpret_cast<LPARAM>(this));
 }
 
 HWND DialogBase::CreateModeless(HWND owner, int templateId) {
-    return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), owner, Proc,
+    return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, Proc,
                               reinterpret_cast<LPARAM>(this));
 }
 
@@ -69,7 +73,7 @@ INT_PTR CALLBACK DialogBase::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         }
     } catch (const std::exception& e) {
-        MessageBoxA(hwnd, e.what(), "Setup", MB_OK | MB_ICONSTOP);
+        SetupMessageBox(hwnd, e.what(), MB_OK | MB_ICONSTOP);
     }
     return FALSE;
 }

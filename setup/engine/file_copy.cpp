@@ -5,6 +5,7 @@
 #include "setup/controller/silent_answers.h"
 #include "setup/controller/globals.h"
 #include "setup/controller/process_launch.h"
+#include "setup/dialogs/dialog_texts.h"
 #include "setup/dialogs/error_setup.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/qx_engine.h"
@@ -25,10 +26,12 @@ std::string NamePart(const std::string& path) {
 
 // The box runs modally on the worker thread. It has no owner: an owner window
 // of the user-interface thread would tie the two threads' input together.
-int AskAboutFailedCopy(const std::string& message, bool onlyCancel) {
+// Its words are the language file's, else setup's English ones.
+int AskAboutFailedCopy(FileErrorMessage which, const std::string& file) {
     CErrorSetup box;
-    box.m_Mode = onlyCancel ? 255 : 0;
-    box.m_Message = message;
+    box.m_Mode = which == FileErrorMessage::kWillAbort ? 255 : 0;
+    box.m_FileWords = FileErrorWords(which, LanguageText("SetupError", FileErrorKey(which)));
+    box.m_File = file;
     box.DoModal(nullptr);
     return box.m_Result;
 }
@@ -93,14 +96,12 @@ int CQXEngine::AnswerFailedFile(const std::string& what, const std::string& dest
     }
     RunLog("failure: file " + what + " -> " + destination + " cannot be installed: " + why);
     if (critical) {
-        AskAboutFailedCopy("Quendrix will abort installation, the file:\r\n" + destination + "\r\nCan't be installed.",
-                           true);
+        AskAboutFailedCopy(FileErrorMessage::kWillAbort, destination);
         RemoveTemporaryFiles();
         CutRunShort(kExitFailed);
         return 0;
     }
-    switch (AskAboutFailedCopy("Quendrix can't copy the file:\r\n" + destination + "\r\nWhat you would like to do ?",
-                               false)) {
+    switch (AskAboutFailedCopy(FileErrorMessage::kCannotCopy, destination)) {
     case kRetry:
         RunLog("file " + destination + ": the user chose Retry");
         return kTryAgain;

@@ -15,6 +15,7 @@
 #include "setup/payload/cabinet_io.h"
 #include "setup/payload/compress.h"
 #include "setup/payload/extraction_state.h"
+#include "setup/dialogs/setup_message.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -142,7 +143,7 @@ bool WaitForCabinet(const std::string& folder, const std::string& name, const st
     }
     while (!FileExists(folder + name)) {
         std::string text = "Please insert " + disk + ".\r\nFile: " + folder + name;
-        if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
+        if (SetupMessageBox(nullptr, text, MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
             IDCANCEL) {
             CancelAtDiskPrompt();
             return false;

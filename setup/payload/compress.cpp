@@ -11,6 +11,7 @@
 #include "setup/payload/cabinet_io.h"
 #include "setup/payload/extraction_state.h"
 #include "setup/payload/wait_pumping.h"
+#include "setup/dialogs/setup_message.h"
 
 namespace qx {
 
@@ -48,7 +49,7 @@ bool AskForFirstDisk() {
             RunLog("the first disk is not back in its drive: " + first);
             return true;
         }
-        if (MessageBoxA(nullptr, text.c_str(), "Setup", MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
+        if (SetupMessageBox(nullptr, text, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_SYSTEMMODAL) ==
             IDCANCEL) {
             CancelAtDiskPrompt();
             return false;

@@ -7,6 +7,7 @@
 #include "setup/payload/download_address.h"
 #include "setup/payload/download_job.h"
 #include "setup/payload/wininet_api.h"
+#include "setup/dialogs/setup_message.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -146,7 +147,7 @@ void CDownload::ShowStatusFailure(unsigned long status) {
     RunLog(std::string("failure: download: ") + text);
     if (SilentRun()) return;
     job_.inMessage = 1;
-    MessageBoxA(nullptr, text, "Setup", MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND | MB_TOPMOST);
+    SetupMessageBox(nullptr, text, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND | MB_TOPMOST);
     job_.inMessage = 0;
 }
 

@@ -1,8 +1,8 @@
 // The demo package in Polish on a system whose code page is Windows-1252:
 // the language chosen on the language page, the wizard walked through its
 // Polish buttons, and every text read back from the windows as the Unicode
-// of the Windows-1250 language file (the folder picker's caption, the Ready
-// summary's words, the Finish button). The installation records its
+// of the Windows-1250 language file (the background's title, the folder
+// picker's caption, the Ready summary's words, the Finish button). The installation records its
 // language, and the maintenance program that removes it speaks Polish too.
 #include "support/demo_package.h"
 #include "support/engine_package.h"
@@ -87,6 +87,13 @@ TEST(DemoPackage, APolishRunShowsPolishTextsOnAnyCodePageAndItsRemovalSpeaksPoli
             << "no Polish page after step " << step;
         last = page->hwnd;
         ui::WaitUntil([] { return false; }, milliseconds(400));  // let it paint
+        if (step == 0) {
+            // The background behind the pages takes the language's title too.
+            std::wstring background;
+            for (const auto& w : ui::TopLevelWindows(pid))
+                if (w.className == "QuendrixSetupFrame") background = WideText(w.hwnd);
+            EXPECT_EQ(background, kTitle);
+        }
         if (IsWindowVisible(page->hwnd))
             ui::SaveWindowImage(page->hwnd, shots + "page" + std::to_string(step) + ".bmp");
         Click(page->hwnd, L"&Akceptuj\u0119 warunki umowy licencyjnej");

@@ -1,12 +1,14 @@
 // The readers of a language file's code page and of its captions, its
-// feature names, summary words and the picker's messages, and the folder
-// elision that shows long paths, over any text: a code page is 0 or one
-// setup converts from, a message's words never grow beyond the text, the
-// summary always carries the folder, and an elided folder fits its box
-// whenever its last folder does.
+// feature names, summary words, the picker's and the copy error's messages
+// and setup's own titles, and the folder elision that shows long paths, over
+// any text: a code page is 0 or one setup converts from, a message's words
+// never grow beyond the text and its closing line break, a title is never
+// empty, the summary always carries the folder, and an elided folder fits its
+// box whenever its last folder does.
 #include "setup/base/code_page.h"
 #include "setup/controller/language_rules.h"
 #include "setup/base/ini_text.h"
+#include "setup/dialogs/file_error_texts.h"
 #include "setup/dialogs/folder_path_rules.h"
 #include "setup/pages/feature_lookup.h"
 #include "setup/pages/page_behaviours_rules.h"
@@ -34,8 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FolderMessageParts words = FolderMessageWords(FolderMessage::kMissing, text);
     if (!text.empty() && words.before.size() + words.after.size() > text.size() + 2) std::abort();
 
+    const FileErrorParts fileWords = FileErrorWords(FileErrorMessage::kCannotCopy, text);
+    if (!text.empty() && fileWords.before.size() + fileWords.after.size() > text.size() + 2) std::abort();
+
     // The same text as a script and as a language file.
     const IniText ini(text);
+    if (OwnTitleFromLanguage(ini, OwnTitle::kBackground).empty() || OwnTitleFromLanguage(ini, OwnTitle::kMessages).empty())
+        std::abort();
     pages::ReadySummaryValues values{static_cast<int>(size % 4), "C:\\Folder\\", declared, path, {}};
     for (const auto& key : ini.Keys("SETUPFEATURES"))
         values.features.push_back(pages::FeatureShownName(ini, ini, ini.Read("SETUPFEATURES", key)));

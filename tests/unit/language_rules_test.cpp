@@ -145,6 +145,32 @@ TEST(LanguageCaptions, TheWindowTitleComesFromTheFileWhenItHasOne) {
     EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption={x}Instalator [ProductName]\n")),
               "Instalator <ProductName>");
     EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption=\n")), "");
+    EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Window]\nCaption=x\n")), "x");
     EXPECT_EQ(qx::WindowCaptionFromLanguage(qx::IniText("[Other]\nCaption=x\n")), "");
+}
+
+// The background's title and the caption of setup's own messages: the
+// file's, with the "}" and bracket rules, else setup's English; the one
+// never stands in for the other, nor the pages' title for either.
+TEST(LanguageCaptions, SetupsOwnTitlesComeFromTheFileElseEnglish) {
+    using qx::OwnTitle;
+    struct Case {
+        const char* file;
+        const char* background;
+        const char* messages;
+    } const cases[] = {
+        {"[Window]\nBackground={x}Instalator [ProductName]\nMessages=Instalator\n", "Instalator <ProductName>",
+         "Instalator"},
+        {"[Window]\nBackground=T\xB3o\n", "T\xB3o", "Setup"},
+        {"[Window]\nMessages=B\xB3\xB9" "d\n", "Morvaine Quendrix", "B\xB3\xB9" "d"},
+        {"[Window]\nCaption=Instalator\nBackground=\nMessages={}\n", "Morvaine Quendrix", "Setup"},
+        {"[Other]\nBackground=x\nMessages=y\n", "Morvaine Quendrix", "Setup"},
+        {"", "Morvaine Quendrix", "Setup"},
+    };
+    for (const Case& c : cases) {
+        const qx::IniText file(c.file);
+        EXPECT_EQ(qx::OwnTitleFromLanguage(file, OwnTitle::kBackground), c.background) << c.file;
+        EXPECT_EQ(qx::OwnTitleFromLanguage(file, OwnTitle::kMessages), c.messages) << c.file;
+    }
 }
 }  // namespace

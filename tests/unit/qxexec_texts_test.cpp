@@ -2,6 +2,7 @@
 // and the summary it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "qxexec/command_line.h"
@@ -129,9 +130,46 @@ TEST(QxexecTexts, EveryKeyIsDistinctAndEveryReasonHasAText) {
         EXPECT_STRNE(e.english, "") << e.key;
     }
     for (const auto& e : qx::ReasonTable()) EXPECT_TRUE(keys.insert(e.key).second) << e.key;
+    for (const auto& e : qx::ProblemTable()) EXPECT_TRUE(keys.insert(e.key).second) << e.key;
     const qx::MaintenanceTexts texts(nullptr, "P", "C");
     for (int r = 1; r <= static_cast<int>(qx::Reason::UninstallerFailed); ++r)
         EXPECT_NE(texts.ReasonText(static_cast<qx::Reason>(r), "d"), "") << r;
+    // Every problem a log can have has its own key.
+    for (int p = 1; p <= static_cast<int>(qx::LogProblem::StrayRun3rdCmd); ++p) {
+        const auto problem = static_cast<qx::LogProblem>(p);
+        EXPECT_EQ(std::count_if(qx::ProblemTable().begin(), qx::ProblemTable().end(),
+                                [problem](const qx::ProblemEntry& e) { return e.problem == problem; }),
+                  1)
+            << p;
+    }
+}
+
+// What is wrong with the log: the language file's words where it has them
+// (with the "}" rule), else the English ones; they go into LogDamaged
+// as they stand.
+TEST(QxexecTexts, TheLogsProblemIsDescribedInTheLanguageElseInEnglish) {
+    const qx::IniText language(
+        "[Maintenance]\n"
+        "LogDamaged=Zapis jest uszkodzony (wiersz <Line>: <Problem>).\n"
+        "ProblemNoEquals={x}w wierszu brak znaku \x84=\x94\n"
+        "ProblemEmpty=\n"
+        "ProblemTruncated=urwany <ProductName>\n");
+    const qx::MaintenanceTexts texts(&language, "App", "{A}", 1250);
+    struct Case {
+        qx::LogProblem problem;
+        const char* text;
+    } const cases[] = {
+        {qx::LogProblem::NoEquals, "w wierszu brak znaku \x84=\x94"},
+        {qx::LogProblem::Empty, "the file is empty"},
+        {qx::LogProblem::BadTotal, "TOTALFILE is not a number"},
+        {qx::LogProblem::Truncated, "urwany <ProductName>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(texts.ProblemText(c.problem), c.text) << static_cast<int>(c.problem);
+    EXPECT_EQ(texts.Get(qx::TextId::LogDamaged,
+                        {{"Line", "12"}, {"Problem", texts.ProblemText(qx::LogProblem::Truncated)}}),
+              "Zapis jest uszkodzony (wiersz 12: urwany <ProductName>).");
+    const qx::MaintenanceTexts english(nullptr, "App", "{A}");
+    EXPECT_EQ(english.ProblemText(qx::LogProblem::NoEquals), "a line has no \"=\"");
 }
 
 TEST(QxexecTexts, SummaryListsWhatWasLeftWaitsOrWasNotFollowed) {
@@ -200,6 +238,7 @@ TEST(QxexecTexts, TheDemosPolishFileHasEveryText) {
             EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
         }
     }
+    for (const auto& e : qx::ProblemTable()) EXPECT_FALSE(polish.Read(qx::kTextSection, e.key, 1024).empty()) << e.key;
     EXPECT_EQ(qx::MaintenanceCodePage(&polish, ""), 1250u);
     // A file without a declaration: the recorded language's, else the system's.
     const qx::IniText undeclared("[Maintenance]\nCaption=x\n");

@@ -7,7 +7,10 @@
 #include "setup/controller/language_layouts.h"
 #include "setup/dialogs/cancel_setup.h"
 #include "setup/dialogs/dialog_texts.h"
+#include "setup/dialogs/error_setup.h"
+#include "setup/dialogs/setup_message.h"
 #include "setup/pages/page_window.h"
+#include "tools/ui_driver/ui_driver.h"
 
 #include "support/page_capture.h"
 #include "support/page_test_host.h"
@@ -16,6 +19,7 @@
 
 #include <commctrl.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@ namespace {
 
 using qx::pages::CImageWindow;
 using pagetest::PageTestHost;
+namespace ui = qx::ui;
 
 std::string DemoPackage() { return pagetest::SourcePath("demo/package") + "\\"; }
 
@@ -151,6 +156,94 @@ TEST_F(PageLanguagesTest, TheCancelQuestionIsPolishToo) {
     EXPECT_EQ(g_question, L"Czy na pewno chcesz przerwa\u0107 instalacj\u0119 programu Trombela?");
     EXPECT_EQ(g_yes, L"&Tak");
     EXPECT_EQ(g_no, L"&Nie");
+}
+
+// The box about a file the run cannot install, opened as the installation
+// opens it (from its own thread): its caption, message and buttons as the
+// user reads them.
+struct FileErrorBox {
+    std::wstring caption, message, retry, ignore, cancel;
+};
+
+FileErrorBox ReadFileErrorBox(qx::FileErrorMessage which) {
+    auto run = std::async(std::launch::async, [which] {
+        qx::CErrorSetup box;
+        box.m_Mode = which == qx::FileErrorMessage::kWillAbort ? 255 : 0;
+        box.m_FileWords = qx::FileErrorWords(which, qx::LanguageText("SetupError", qx::FileErrorKey(which)));
+        box.m_File = "C:\\Program Files\\Trombela\\trombela.exe";
+        box.DoModal(nullptr);
+        return box.m_Result;
+    });
+    FileErrorBox read;
+    auto dialog = ui::WaitForWindow(
+        GetCurrentProcessId(), [](const ui::WindowInfo& w) { return w.className == "#32770"; },
+        std::chrono::milliseconds(5000));
+    EXPECT_TRUE(dialog) << "the box about the file";
+    if (dialog) {
+        read.caption = WindowTextW(dialog->hwnd);
+        read.message = WindowTextW(GetDlgItem(dialog->hwnd, 1000));
+        read.retry = WindowTextW(GetDlgItem(dialog->hwnd, 1001));
+        read.ignore = WindowTextW(GetDlgItem(dialog->hwnd, 1002));
+        read.cancel = WindowTextW(GetDlgItem(dialog->hwnd, IDCANCEL));
+        PostMessageA(dialog->hwnd, WM_COMMAND, IDCANCEL, 0);
+    }
+    EXPECT_EQ(run.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    return read;
+}
+
+// The Polish words around the path as typed by the system, on a system whose
+// code page is not the file's.
+TEST_F(PageLanguagesTest, TheFileErrorBoxIsPolish) {
+    const FileErrorBox copy = ReadFileErrorBox(qx::FileErrorMessage::kCannotCopy);
+    EXPECT_EQ(copy.caption, L"B\u0142\u0105d instalacji");
+    EXPECT_EQ(copy.message, L"Instalator nie mo\u017Ce skopiowa\u0107 pliku:\r\nC:\\Program Files\\Trombela\\"
+                            L"trombela.exe\r\nCo chcesz zrobi\u0107?");
+    EXPECT_EQ(copy.retry, L"P&on\u00F3w");
+    EXPECT_EQ(copy.ignore, L"&Ignoruj");
+    EXPECT_EQ(copy.cancel, L"Anuluj");
+    const FileErrorBox abort = ReadFileErrorBox(qx::FileErrorMessage::kWillAbort);
+    EXPECT_EQ(abort.caption, L"B\u0142\u0105d instalacji");
+    EXPECT_EQ(abort.message, L"Instalacja zostanie przerwana, poniewa\u017C nie mo\u017Cna zainstalowa\u0107 "
+                             L"pliku:\r\nC:\\Program Files\\Trombela\\trombela.exe");
+}
+
+// A file without the box's texts (the demo's English one has only its
+// buttons) leaves setup's English words and caption.
+TEST_F(PageLanguagesTest, TheFileErrorBoxIsEnglishWhereTheFileLacksItsTexts) {
+    qx::g_LanguageFile = DemoPackage() + "languages\\English.lan";
+    const FileErrorBox copy = ReadFileErrorBox(qx::FileErrorMessage::kCannotCopy);
+    EXPECT_EQ(copy.caption, L"Morvaine Quendrix");
+    EXPECT_EQ(copy.message,
+              L"Quendrix can't copy the file:\r\nC:\\Program Files\\Trombela\\trombela.exe\r\nWhat you would like to do ?");
+    EXPECT_EQ(copy.retry, L"&Retry");
+    EXPECT_EQ(copy.cancel, L"Cancel");
+}
+
+// The caption of setup's own messages as the box shows it; its text stays
+// setup's own.
+std::wstring SetupMessageCaption() {
+    auto run = std::async(std::launch::async,
+                          [] { return qx::SetupMessageBox(nullptr, "File not found: (C:\\x.ico)", MB_OK); });
+    std::wstring caption;
+    auto box = ui::WaitForWindow(
+        GetCurrentProcessId(), [](const ui::WindowInfo& w) { return w.className == "#32770"; },
+        std::chrono::milliseconds(5000));
+    EXPECT_TRUE(box) << "setup's message";
+    if (box) {
+        caption = WindowTextW(box->hwnd);
+        PostMessageA(box->hwnd, WM_COMMAND, IDOK, 0);
+    }
+    EXPECT_EQ(run.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    return caption;
+}
+
+TEST_F(PageLanguagesTest, SetupsOwnMessagesAreCaptionedInTheLanguage) {
+    EXPECT_EQ(SetupMessageCaption(), L"Instalator");
+    // A file without the caption, and no file at all: setup's English one.
+    qx::g_LanguageFile = DemoPackage() + "languages\\English.lan";
+    EXPECT_EQ(SetupMessageCaption(), L"Setup");
+    qx::g_LanguageFile.clear();
+    EXPECT_EQ(SetupMessageCaption(), L"Setup");
 }
 
 // The Custom page's tree and the Ready summary in Polish: the language

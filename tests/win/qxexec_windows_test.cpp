@@ -355,4 +355,44 @@ TEST_F(QxexecWindows, TextsShowInTheCodePageOfTheRecordedLanguage) {
     EXPECT_EQ(Exit(), 0);
 }
 
+// What is wrong with a damaged log is told in the installation's language
+// too, in its code page on a system of another; where the file has no words
+// for the problem, they are the English ones inside the Polish message.
+TEST_F(QxexecWindows, ADamagedLogIsExplainedInTheRecordedLanguage) {
+    ASSERT_NE(GetACP(), 1250u) << "run on a system whose code page is not Windows-1250";
+    const std::string damaged =
+        "LogDamaged=Zapis zmian programu [ProductName] jest uszkodzony (wiersz <Line>: <Problem>).\r\n";
+    struct Case {
+        const char* code;
+        const char* name;
+        std::string problemLine;
+        std::wstring expected;
+    } const cases[] = {
+        {"{2A6C9E14-7B3D-4C8F-9E21-5D7A3B1C8E43}", "QxBench Pi", "ProblemNoEquals=w wierszu brak znaku \x84=\x94\r\n",
+         L"Zapis zmian programu QxBench Pi jest uszkodzony (wiersz 12: w wierszu brak znaku \u201E=\u201D)."},
+        {"{2A6C9E14-7B3D-4C8F-9E21-5D7A3B1C8E44}", "QxBench Rho", "",
+         L"Zapis zmian programu QxBench Rho jest uszkodzony (wiersz 12: a line has no \"=\")."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Install& install = Small(c.code, c.name, "[Maintenance]\r\n" + damaged + c.problemLine);
+        HKEY entry = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                                ("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + install.Code()).c_str(),
+                                0, KEY_SET_VALUE, &entry),
+                  ERROR_SUCCESS);
+        RegSetValueExA(entry, "SetupLanguage", 0, REG_SZ, reinterpret_cast<const BYTE*>("Polish"), 7);
+        RegCloseKey(entry);
+        install.WriteLog();
+        install.WriteRawLog(qxbench::ReadText(install.LogPath()) + "C:\\Program Files\r\n");
+        Start("/R " + install.Code());
+        const auto box = Box();
+        EXPECT_EQ(WideMessage(box.hwnd).substr(0, c.expected.size()), c.expected);
+        Screen(c.problemLine.empty() ? "damaged_polish_english" : "damaged_polish", box.hwnd);
+        Answer(box, "OK", IDOK);
+        EXPECT_EQ(Exit(), 3);
+        EXPECT_TRUE(qxbench::Exists(install.App() + "\\app.exe"));
+    }
+}
+
 }  // namespace

@@ -32,10 +32,12 @@ const DirectKey kDirectKeys[] = {
 };
 
 // Markers a text fills in itself rather than through the path variables:
-// the maintenance program's ([Maintenance], qxexec/qxexec_texts.cpp) and the
-// folder picker's messages' path ([DestinationFolder] 22 to 24).
+// the maintenance program's ([Maintenance], qxexec/qxexec_texts.cpp), the
+// folder picker's messages' path ([DestinationFolder] 22 to 24) and the copy
+// error's file ([SetupError] 21, 22).
 bool IsOwnPlaceholder(const std::string& section, const std::string& marker) {
     if (section == "DestinationFolder") return marker == "<Folder>";
+    if (section == "SetupError") return marker == "<File>";
     if (section != "Maintenance") return false;
     static const char* const kNames[] = {"<ProductName>", "<ProductCode>", "<LogFile>", "<Line>", "<Problem>",
                                          "<InstallSource>", "<What>", "<Reason>", "<Detail>"};
