@@ -4,6 +4,7 @@
 #include "support/demo_package.h"
 #include "support/engine_package.h"
 #include "support/package_fixture.h"
+#include "support/demo_walk.h"
 #include "support/setup_run.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ namespace qx::e2e {
 namespace {
 
 using std::chrono::milliseconds;
-
-std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis) {
-    for (const auto& w : ui::TopLevelWindows(pid))
-        if (w.className == "#32770" && w.hwnd != notThis && w.text == "Trombela Setup") return w;
-    return std::nullopt;
-}
 
 std::optional<ui::WindowInfo> ChildContaining(HWND page, const std::string& text) {
     return ui::FindChild(page, [&](const ui::WindowInfo& c) { return c.text.find(text) != std::string::npos; });

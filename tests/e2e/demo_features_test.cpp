@@ -7,6 +7,7 @@
 #include "support/demo_package.h"
 #include "support/engine_package.h"
 #include "support/package_fixture.h"
+#include "support/demo_walk.h"
 #include "support/setup_run.h"
 #include "support/system_readback.h"
 
@@ -18,12 +19,6 @@ namespace qx::e2e {
 namespace {
 
 using std::chrono::milliseconds;
-
-std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis) {
-    for (const auto& w : ui::TopLevelWindows(pid))
-        if (w.className == "#32770" && w.hwnd != notThis && w.text == "Trombela Setup") return w;
-    return std::nullopt;
-}
 
 std::optional<ui::WindowInfo> NextPage(DWORD pid, HWND& last) {
     std::optional<ui::WindowInfo> page;

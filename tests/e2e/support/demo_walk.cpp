@@ -11,12 +11,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis) {
-    for (const auto& w : ui::TopLevelWindows(pid))
-        if (w.className == "#32770" && w.hwnd != notThis && w.text == "Trombela Setup") return w;
-    return std::nullopt;
-}
-
 std::optional<ui::WindowInfo> ForwardButton(HWND page) {
     for (const char* label : {"&Install", "&Next >", "&Finish"}) {
         auto b = ui::FindChildByText(page, label);
@@ -26,6 +20,12 @@ std::optional<ui::WindowInfo> ForwardButton(HWND page) {
 }
 
 }  // namespace
+
+std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis) {
+    for (const auto& w : ui::TopLevelWindows(pid))
+        if (w.className == "#32770" && w.hwnd != notThis && w.text == "Trombela Setup") return w;
+    return std::nullopt;
+}
 
 DemoWalk WalkDemo(SetupRun& run, const std::string& shots, bool launch) {
     DemoWalk walk;

@@ -3,7 +3,9 @@
 // on the Complete page. Every page is pictured as it shows.
 #pragma once
 #include "support/setup_run.h"
+#include "tools/ui_driver/ui_driver.h"
 
+#include <optional>
 #include <string>
 
 namespace qx::e2e {
@@ -14,6 +16,10 @@ struct DemoWalk {
     bool launchOffered = false; // the Complete page showed its launch box
     std::string failure;        // empty unless a page did not come or stayed
 };
+
+// The demo's wizard page on screen in that process, other than `notThis`
+// (the page a step has just left).
+std::optional<ui::WindowInfo> VisiblePage(DWORD pid, HWND notThis);
 
 // `launch` false clears the Complete page's launch box before Finish, so the
 // installed program is not started. Pictures go to `shots` (pageNN.bmp).
