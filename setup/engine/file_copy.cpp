@@ -43,10 +43,7 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
         // The file there now is kept aside first; without that it is not
         // written over, and the copy counts as failed.
         bool movedAway = false;
-        const bool keptAside = MoveAsideBeforeReplace(destination, &movedAway);
-        const DWORD attributes = GetFileAttributesA(destination.c_str());
-        if (keptAside && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const bool keptAside = ClearForReplace(destination, &movedAway);
         // The system's copy moves the data in large blocks and keeps the
         // source's times; nothing here grows with the payload.
         const BOOL copied = keptAside && CopyFileA(source.c_str(), destination.c_str(), FALSE);
@@ -55,7 +52,7 @@ int CQXEngine::CopyOneFile(const std::string& source, const std::string& destina
         const DWORD copyError = GetLastError();
         if (!copied && movedAway) PutBackMovedAside(destination);
         SetLastError(copyError);
-        if (destination.find("Fonts") != std::string::npos) {
+        if (IsFontDestination(destination)) {
             // A font is put into the font table from a copy under its own
             // name beside the source; whatever fails here is not reported.
             const std::string fontCopy = FolderPart(source) + NamePart(destination);

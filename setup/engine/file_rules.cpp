@@ -6,6 +6,8 @@
 
 namespace qx {
 
+bool IsFontDestination(const std::string& destination) { return destination.find("Fonts") != std::string::npos; }
+
 FileFlags DecodeFileFlags(int bits) {
     FileFlags f;
     f.readOnly = (bits & (kFileReadOnly1 | kFileReadOnly2)) != 0;

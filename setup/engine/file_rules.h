@@ -36,6 +36,11 @@ struct FileFlags {
 
 FileFlags DecodeFileFlags(int bits);
 
+// A file whose destination names the fonts folder is also put into the
+// system's font table (by that word anywhere in the path, as packages have
+// always been read).
+bool IsFontDestination(const std::string& destination);
+
 // C of 0 or 255 passes everywhere; otherwise the first set bit from 256 down
 // to 1 whose system name equals osName passes it (bit 1 always does).
 bool OsBitsPass(int osBits, const std::string& osName);

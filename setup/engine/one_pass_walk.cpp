@@ -27,7 +27,7 @@ namespace qx {
 namespace {
 
 bool NeedsRealFileFirst(const CQXEngine::EntryStep& step) {
-    return step.flags.expandContent || step.destination.find("Fonts") != std::string::npos;
+    return step.flags.expandContent || IsFontDestination(step.destination);
 }
 
 class OnePassWalk : public ICabinetEntrySink {
@@ -138,12 +138,9 @@ INT_PTR OnePassWalk::OpenInPlace(const std::string& flatName, const CQXEngine::E
         // As the copy from the work folder: the file there now is kept aside
         // first, and without that it is not written over.
         bool movedAway = false;
-        const bool keptAside = m_Engine.MoveAsideBeforeReplace(destination, &movedAway);
+        const bool keptAside = m_Engine.ClearForReplace(destination, &movedAway);
         DWORD error = GetLastError();
         if (keptAside) {
-            const DWORD attributes = GetFileAttributesA(destination.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-                SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
             const INT_PTR file = cabinet_io::OpenDestination(destination);
             if (file != -1) {
                 m_Open = OpenEntryState{true, false, movedAway, destination, step};

@@ -218,6 +218,11 @@ public:
     // rollback. False when it could not go back (the backup is then kept
     // after the run, named in the trace).
     bool PutBackMovedAside(const std::string& path);
+    // Before a file is written whole over `path`: the file there is kept
+    // aside (MoveAsideBeforeReplace) and, when it stays in place, made
+    // writable. False when it could not be kept aside: it must not be
+    // written over.
+    bool ClearForReplace(const std::string& path, bool* movedAway);
     // The levels of a folder path that are there before the run makes it.
     void NoteExistingFolders(const std::string& path);
     // A run that failed or was cancelled: every change it made is undone by

@@ -154,6 +154,16 @@ bool CQXEngine::KeepAside(const std::string& path, bool mayMove, bool* movedAway
     return true;
 }
 
+bool CQXEngine::ClearForReplace(const std::string& path, bool* movedAway) {
+    if (!MoveAsideBeforeReplace(path, movedAway)) return false;
+    // A file moved away leaves nothing at the path to look at.
+    if (*movedAway) return true;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
+}
+
 bool CQXEngine::PutBackMovedAside(const std::string& path) {
     const std::string* backup = m_Rollback.BackupOf(path);
     if (!backup) return false;

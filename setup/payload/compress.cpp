@@ -119,12 +119,9 @@ int CCompress::UnCompress(pages::CImageWindow* progressPage, IUninstallLog* logO
     ResetWalk(state);
     state.take = std::move(take);
     state.rangeHint = taken;
-    state.filesDone = 0;
-    state.progress = ProgressSteps(state.progressRange);
     state.progressPage = progressPage;
     state.logOwner = logOwner;
     state.splitFiles = g_SplitFilesMode == kFlagOn;
-    state.cancelled = false;
 
     DWORD threadId = 0;
     HANDLE worker = CreateThread(nullptr, 0, CompactFilesTH, nullptr, 0, &threadId);
