@@ -50,12 +50,7 @@ FileStamp StampOf(const std::string& path) {
 void ApplyAttributes(const std::string& path, const FileFlags& flags) {
     const DWORD current = GetFileAttributesA(path.c_str());
     if (current == INVALID_FILE_ATTRIBUTES) return;
-    DWORD wanted = current;
-    if (flags.readOnly) wanted |= FILE_ATTRIBUTE_READONLY;
-    else wanted &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-    // Hidden and system are only ever added.
-    if (flags.hidden) wanted |= FILE_ATTRIBUTE_HIDDEN;
-    if (flags.system) wanted |= FILE_ATTRIBUTE_SYSTEM;
+    const DWORD wanted = WithFlagAttributes(current, flags);
     if (wanted != current) SetFileAttributesA(path.c_str(), wanted);
 }
 
@@ -226,7 +221,7 @@ int CQXEngine::CopyEntry(const EntryStep& step, bool* written) {
     return result;
 }
 
-void CQXEngine::FinishEntry(const EntryStep& step, bool written) {
+void CQXEngine::FinishEntry(const EntryStep& step, bool written, bool attributesSet) {
     const std::string& destination = step.destination;
     // A file this run did not write is named apart, so neither the
     // removal nor a rollback ever takes it.
@@ -239,7 +234,7 @@ void CQXEngine::FinishEntry(const EntryStep& step, bool written) {
         break;
     }
     if (step.flags.registerServer) RegisterServer(destination);
-    ApplyAttributes(destination, step.flags);
+    if (!attributesSet) ApplyAttributes(destination, step.flags);
 }
 
 int CQXEngine::InstallEntry(int index) {

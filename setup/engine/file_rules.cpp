@@ -21,6 +21,15 @@ FileFlags DecodeFileFlags(int bits) {
     return f;
 }
 
+unsigned WithFlagAttributes(unsigned current, const FileFlags& flags) {
+    // As the system numbers them.
+    constexpr unsigned kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04;
+    unsigned wanted = flags.readOnly ? current | kReadOnly : current & ~kReadOnly;
+    if (flags.hidden) wanted |= kHidden;
+    if (flags.system) wanted |= kSystem;
+    return wanted;
+}
+
 bool OsBitsPass(int osBits, const std::string& osName) {
     if (osBits == 0 || osBits == 255) return true;
     struct BitName {

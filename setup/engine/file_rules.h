@@ -36,6 +36,10 @@ struct FileFlags {
 
 FileFlags DecodeFileFlags(int bits);
 
+// The attributes an installed file ends with, from those it has: read-only
+// as the flags say, hidden and system only ever added.
+unsigned WithFlagAttributes(unsigned current, const FileFlags& flags);
+
 // A file whose destination names the fonts folder is also put into the
 // system's font table (by that word anywhere in the path, as packages have
 // always been read).

@@ -74,6 +74,7 @@ private:
         bool active = false;
         bool inWorkFolder = false;
         bool movedAway = false;
+        bool madeNew = false;  // the path was free: the file has a new file's attributes
         std::string path;
         CQXEngine::EntryStep step;
     } m_Open;
@@ -128,12 +129,24 @@ INT_PTR OnePassWalk::OpenInWorkFolder(const CQXEngine::EntryStep& step) {
         m_Engine.FinishEntry(step, written);
         return 0;
     }
-    m_Open = OpenEntryState{true, true, false, path, step};
+    m_Open = OpenEntryState{true, true, false, false, path, step};
     return file;
 }
 
 INT_PTR OnePassWalk::OpenInPlace(const std::string& flatName, const CQXEngine::EntryStep& step) {
     const std::string& destination = step.destination;
+    bool madeNew = false;
+    // Most destinations of a first installation are not there: a file made
+    // new has nothing to keep aside, so one call does what the look, the
+    // keep-aside and the open would.
+    if (m_Engine.Untouched(destination)) {
+        const INT_PTR file = cabinet_io::OpenDestination(destination, true, &madeNew);
+        if (file != -1) {
+            m_Engine.NoteMadeNew(destination);
+            m_Open = OpenEntryState{true, false, false, true, destination, step};
+            return file;
+        }
+    }
     for (;;) {
         // As the copy from the work folder: the file there now is kept aside
         // first, and without that it is not written over.
@@ -141,9 +154,9 @@ INT_PTR OnePassWalk::OpenInPlace(const std::string& flatName, const CQXEngine::E
         const bool keptAside = m_Engine.ClearForReplace(destination, &movedAway);
         DWORD error = GetLastError();
         if (keptAside) {
-            const INT_PTR file = cabinet_io::OpenDestination(destination);
+            const INT_PTR file = cabinet_io::OpenDestination(destination, false, &madeNew);
             if (file != -1) {
-                m_Open = OpenEntryState{true, false, movedAway, destination, step};
+                m_Open = OpenEntryState{true, false, movedAway, madeNew, destination, step};
                 return file;
             }
             error = GetLastError();
@@ -187,9 +200,12 @@ bool OnePassWalk::EntryClosed(const std::string& flatName, bool whole, unsigned 
         m_Again.push_back(open.step);
         return true;
     }
-    SetFileAttributesA(open.path.c_str(), attributes);
+    // The entry's attributes and the flags' at once, and none at all when
+    // they are what a file made new has already.
+    const DWORD wanted = WithFlagAttributes(attributes, open.step.flags);
+    if (!open.madeNew || wanted != FILE_ATTRIBUTE_ARCHIVE) SetFileAttributesA(open.path.c_str(), wanted);
     RunLog("file " + flatName + " -> " + open.path + ": installed");
-    m_Engine.FinishEntry(open.step, true);
+    m_Engine.FinishEntry(open.step, true, true);
     return true;
 }
 

@@ -108,8 +108,8 @@ public:
     // this run's now.
     int CopyEntry(const EntryStep& step, bool* written);
     // What every entry the walk keeps gets: its log line, registration and
-    // attributes.
-    void FinishEntry(const EntryStep& step, bool written);
+    // attributes (unless the walk has given them already).
+    void FinishEntry(const EntryStep& step, bool written, bool attributesSet = false);
     // The three above for one entry; 0 when the run stops.
     int InstallEntry(int index);
     // What decides whether an entry belongs to this installation.
@@ -223,6 +223,11 @@ public:
     // writable. False when it could not be kept aside: it must not be
     // written over.
     bool ClearForReplace(const std::string& path, bool* movedAway);
+    // A path the run has neither written nor kept aside yet. A file made new
+    // there (it was not there: nothing to keep aside) is noted with
+    // NoteMadeNew, as the first keep-aside of a missing file would.
+    bool Untouched(const std::string& path) const;
+    void NoteMadeNew(const std::string& path);
     // The levels of a folder path that are there before the run makes it.
     void NoteExistingFolders(const std::string& path);
     // A run that failed or was cancelled: every change it made is undone by
@@ -291,6 +296,9 @@ private:
     // Backups of files that could not go back to their place: never deleted.
     std::set<std::string> m_StrandedBackups;
     bool KeepAside(const std::string& path, bool mayMove, bool* movedAway);
+    // Where backup n (from 1) lies, and the folder of its group.
+    std::string BackupPath(int n) const;
+    std::string BackupGroup(int n) const;
     // Files and folders this run wrote or made (folded): the first touch counts.
     std::set<std::string> m_TouchedFiles;
     std::set<std::string> m_MadeFolders;

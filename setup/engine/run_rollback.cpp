@@ -41,6 +41,11 @@ bool FolderThere(const std::string& path) {
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Backups go into folders of this many: under Wine every new name costs a
+// read of its whole folder (names are matched without regard to case), so
+// an upgrade of 2,000 files into one folder read it two million times over.
+constexpr int kBackupsPerGroup = 100;
+
 // A path as the run's sets compare it.
 std::string Folded(const std::string& path) { return FoldCase(PlainFolder(path)); }
 
@@ -136,7 +141,15 @@ bool CQXEngine::KeepAside(const std::string& path, bool mayMove, bool* movedAway
             return false;
         }
     }
-    const std::string backup = m_BackupFolder + "\\" + std::to_string(++m_BackupCount);
+    const int n = m_BackupCount + 1;
+    // A group's folder is made with its first backup, new as the folder above.
+    if ((n - 1) % kBackupsPerGroup == 0 && !CreateDirectoryA(BackupGroup(n).c_str(), nullptr)) {
+        Trace("no backup folder: " + BackupGroup(n));
+        m_TouchedFiles.erase(Folded(path));
+        return false;
+    }
+    m_BackupCount = n;  // a number a failed backup took is not used again
+    const std::string backup = BackupPath(n);
     // A file about to be replaced whole moves into the backup folder on the
     // same volume, which writes none of its bytes again (an upgrade replaces
     // every file); a link moves as the link. A file in use, or on another
@@ -153,6 +166,16 @@ bool CQXEngine::KeepAside(const std::string& path, bool mayMove, bool* movedAway
     m_Rollback.AddBackup(path, backup);
     return true;
 }
+
+std::string CQXEngine::BackupGroup(int n) const {
+    return m_BackupFolder + "\\" + std::to_string((n - 1) / kBackupsPerGroup);
+}
+
+std::string CQXEngine::BackupPath(int n) const { return BackupGroup(n) + "\\" + std::to_string(n); }
+
+bool CQXEngine::Untouched(const std::string& path) const { return m_TouchedFiles.count(Folded(path)) == 0; }
+
+void CQXEngine::NoteMadeNew(const std::string& path) { m_TouchedFiles.insert(Folded(path)); }
 
 bool CQXEngine::ClearForReplace(const std::string& path, bool* movedAway) {
     if (!MoveAsideBeforeReplace(path, movedAway)) return false;
@@ -252,11 +275,13 @@ void CQXEngine::CommitLog() {
 void CQXEngine::RemoveBackups() {
     if (m_BackupFolder.empty()) return;
     for (int i = 1; i <= m_BackupCount; ++i) {
-        const std::string backup = m_BackupFolder + "\\" + std::to_string(i);
+        const std::string backup = BackupPath(i);
         // Nothing stored is lost: a file that could not go back stays.
-        if (m_StrandedBackups.count(backup)) continue;
-        SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(backup.c_str());
+        if (!m_StrandedBackups.count(backup) && !DeleteFileA(backup.c_str())) {
+            SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(backup.c_str());
+        }
+        if (i % kBackupsPerGroup == 0 || i == m_BackupCount) RemoveDirectoryA(BackupGroup(i).c_str());
     }
     RemoveDirectoryA(m_BackupFolder.c_str());
     m_BackupFolder.clear();

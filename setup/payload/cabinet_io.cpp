@@ -257,18 +257,21 @@ INT_PTR OpenForExtraction(const std::string& path, bool createNew) {
     return Wrap(h, true);
 }
 
-INT_PTR OpenDestination(const std::string& path) {
+INT_PTR OpenDestination(const std::string& path, bool onlyNew, bool* madeNew) {
+    *madeNew = false;
     // A link put where the file goes is not followed: it is written over as
     // a file of its own. The file is new, or emptied: its old content is in
     // the rollback backup by now.
     // Shared for deletion: a walk the library stops with the file open can
     // still remove what was written of it.
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                           onlyNew ? CREATE_NEW : OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;
     // Only an existing file is cut: a cut of a new one costs a write-out
     // under Wine when it is closed (see OpenForExtraction).
-    if (GetLastError() == ERROR_ALREADY_EXISTS && !SetEndOfFile(h)) {
+    *madeNew = onlyNew || GetLastError() != ERROR_ALREADY_EXISTS;
+    if (!*madeNew && !SetEndOfFile(h)) {
         const DWORD error = GetLastError();
         CloseHandle(h);
         SetLastError(error);

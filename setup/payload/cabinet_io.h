@@ -28,11 +28,12 @@ INT_PTR OpenForExtraction(const std::string& path, bool createNew);
 
 // Opens an installed file's destination for the one-pass walk: made when
 // missing, emptied when there (the caller has kept the old one aside and
-// cleared its read-only bit), a link in its place not followed. A failed
-// write does not stop the library: the file is marked, the rest of its
-// bytes dropped, and CloseExtracted says false. -1 when it cannot be opened
-// (GetLastError says why).
-INT_PTR OpenDestination(const std::string& path);
+// cleared its read-only bit), a link in its place not followed; with
+// `onlyNew`, only made new (anything there fails). *madeNew: the file did
+// not exist. A failed write does not stop the library: the file is marked,
+// the rest of its bytes dropped, and CloseExtracted says false. -1 when it
+// cannot be opened (GetLastError says why).
+INT_PTR OpenDestination(const std::string& path, bool onlyNew, bool* madeNew);
 
 // Writes out what is still buffered and gives the file the time as its
 // creation and last-write time (null: times unchanged), then closes it.
