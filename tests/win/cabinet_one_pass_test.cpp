@@ -28,7 +28,8 @@ public:
         if (flatName == stopAt) return -1;
         auto it = destinations.find(flatName);
         if (it == destinations.end()) return 0;
-        return qx::cabinet_io::OpenDestination(it->second);
+        bool madeNew = false;
+        return qx::cabinet_io::OpenDestination(it->second, false, &madeNew);
     }
     bool EntryClosed(const std::string& flatName, bool whole, unsigned) override {
         closed.emplace_back(flatName, whole);
@@ -61,6 +62,41 @@ TEST_F(CabinetOnePass, EntriesReachTheSinksDestinationsInCabinetOrder) {
     // An existing file is emptied first: no tail of the old one stays.
     EXPECT_EQ(cabbench::ReadBytes(root_ + "old.txt"), "bee");
     EXPECT_EQ(GetFileAttributesA((root_ + "license.rtf").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A destination made only new refuses whatever is there, and leaves it as it
+// was; the ordinary open empties it. Either way the caller learns whether
+// the file is new, which decides whether its attributes need setting.
+TEST_F(CabinetOnePass, ADestinationOpenSaysWhetherTheFileIsNew) {
+    struct Case {
+        const char* what;
+        bool there;
+        bool onlyNew;
+        bool opens;
+        bool madeNew;
+        const char* after;  // the file's bytes once closed
+    };
+    const Case cases[] = {
+        {"missing, only new", false, true, true, true, ""},
+        {"missing, new or emptied", false, false, true, true, ""},
+        {"there, only new", true, true, false, false, "kept"},
+        {"there, new or emptied", true, false, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = root_ + "dest.txt";
+        DeleteFileA(path.c_str());
+        if (c.there) cabbench::WriteBytes(path, "kept");
+        bool madeNew = !c.madeNew;
+        const INT_PTR file = qx::cabinet_io::OpenDestination(path, c.onlyNew, &madeNew);
+        EXPECT_EQ(file != -1, c.opens) << c.what;
+        if (file != -1) {
+            EXPECT_EQ(madeNew, c.madeNew) << c.what;
+            EXPECT_TRUE(qx::cabinet_io::CloseExtracted(file, nullptr)) << c.what;
+        } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS)) << c.what;
+        }
+        EXPECT_EQ(cabbench::ReadBytes(path), c.after) << c.what;
+    }
 }
 
 TEST_F(CabinetOnePass, TheSinkStoppingTheWalkStopsTheLibrary) {
