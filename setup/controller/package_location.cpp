@@ -175,8 +175,9 @@ void CMainFrame::ExtractPayload() {
     if (g_RunFinished == kFlagOn) return;
     if (g_DiskImageMode == kFlagOn) return;
     Trace("START INSTALL NOW");
-    // The start page shows while the payload is unpacked.
-    OpenPage("start.lcd", -1, 50, g_SilentMode == kFlagOn ? SW_HIDE : SW_SHOWNORMAL);
+    // The start page shows while the payload is unpacked; a silent run has
+    // nobody to show it to, and building it hidden cost a tenth of a second.
+    if (!SilentRun()) OpenPage("start.lcd", -1, 50, g_SilentMode == kFlagOn ? SW_HIDE : SW_SHOWNORMAL);
     if (!ExtractCabinetPayload()) {
         TerminateNow(kExitFailed);
         return;

@@ -302,6 +302,8 @@ private:
     // Files and folders this run wrote or made (folded): the first touch counts.
     std::set<std::string> m_TouchedFiles;
     std::set<std::string> m_MadeFolders;
+    // Folders NoteExistingFolders has looked at (folded).
+    std::set<std::string> m_LookedAtFolders;
 };
 
 extern std::atomic<CQXEngine*> g_pEngine;

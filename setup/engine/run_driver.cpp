@@ -4,6 +4,7 @@
 #include "setup/controller/globals.h"
 #include "setup/controller/work_folder.h"
 #include "setup/dialogs/trace.h"
+#include "setup/engine/program_digest.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/payload/compress.h"
 #include "setup/payload/wait_pumping.h"
@@ -69,6 +70,8 @@ unsigned __stdcall StartCopyNowTH(void*) {
 // Every way this returns early also marks the run as cut short, so the
 // Complete page never reports an installation that did not happen.
 int CQXEngine::Iniciar() {
+    // For the uninstall entry at the end, worked out meanwhile.
+    if (g_PreviewMode != kFlagOn) StartDigestOfThisProgram();
     if (FAILED(CoInitialize(nullptr))) {
         ShowError(0,
                   "Iniciar() - Quendrix Can't CO-INITIALIZE; Please restart your computer; If not work, you must "

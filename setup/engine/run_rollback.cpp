@@ -210,7 +210,10 @@ void CQXEngine::NoteExistingFolders(const std::string& path) {
     const std::string plain = WithoutTrailingBackslash(path);
     for (std::size_t at = plain.find('\\', 3);; at = plain.find('\\', at + 1)) {
         const std::string level = at == std::string::npos ? plain : plain.substr(0, at);
-        if (level.size() > 3 && !m_MadeFolders.count(Folded(level)) && FolderThere(level))
+        // Each level is looked at once a run: the folders of a list share
+        // their upper levels, and each look is a trip to the file system.
+        if (level.size() > 3 && m_LookedAtFolders.insert(Folded(level)).second && !m_MadeFolders.count(Folded(level)) &&
+            FolderThere(level))
             m_Rollback.AddExistingFolder(level);
         if (at == std::string::npos) break;
     }

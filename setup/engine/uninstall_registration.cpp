@@ -1,10 +1,7 @@
 // The product's entry in the system's list of installed programs, the
 // maintenance program and its language file, the theme the maintenance
 // program shows, and the two companion tools. Runs last, not in preview.
-#include "setup/base/file_digest_win.h"
 #include "setup/base/program_version_win.h"
-#include "setup/base/unique_handle.h"
-#include "setup/payload/sha256_sum.h"
 #include "setup/base/code_page.h"
 #include "setup/base/run_log.h"
 #include "setup/base/file_system.h"
@@ -12,6 +9,7 @@
 #include "setup/controller/globals.h"
 #include "setup/dialogs/trace.h"
 #include "setup/engine/path_parts.h"
+#include "setup/engine/program_digest.h"
 #include "setup/engine/qx_engine.h"
 #include "setup/engine/uninstall_rules.h"
 
@@ -20,17 +18,6 @@
 namespace qx {
 
 namespace {
-
-// The setup program this run was started as, for Modify's check.
-std::string DigestOfThisProgram() {
-    char path[MAX_PATH * 2] = "";
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n == 0 || n >= sizeof path) return std::string();
-    unique_file_handle file(OpenForDigest(path));
-    if (!file) return std::string();
-    const std::string digest = DigestOfOpenFile(file.get());
-    return digest.empty() ? std::string() : Sha256Hex(digest);
-}
 
 // The folder of the running setup.exe, where Modify will look for it again.
 // The current folder would name another place whenever a deployment tool or

@@ -100,7 +100,11 @@ void CImageWindow::LoadPage(const std::string& layoutFolder, const std::string& 
     layoutFolder_ = layoutFolder;
     layoutName_ = layoutName;
     SetBackgroundColour("COLOR_BTNFACE");
-    LoadLayout(layoutFolder + layoutName);
+    // The progress page of a silent run is never seen and nothing is read
+    // from its controls: it only carries the run. Building its controls
+    // (the process's first, with its pictures and fonts) cost a tenth of a
+    // second of every silent run.
+    if (!(host_.PagesUnseen() && layoutName == "progress.lcd")) LoadLayout(layoutFolder + layoutName);
     PlaceWindow();
     OnPageStart(layoutName);
 
