@@ -28,7 +28,8 @@ public:
         if (flatName == stopAt) return -1;
         auto it = destinations.find(flatName);
         if (it == destinations.end()) return 0;
-        return qx::cabinet_io::OpenDestination(it->second);
+        bool madeNew = false;
+        return qx::cabinet_io::OpenDestination(it->second, false, &madeNew);
     }
     bool EntryClosed(const std::string& flatName, bool whole, unsigned) override {
         closed.emplace_back(flatName, whole);
