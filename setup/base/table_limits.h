@@ -18,6 +18,19 @@ constexpr int kMaxLanguageControls = 100;
 // Cabinets of one split set that the extraction walks; a damaged set whose
 // cabinets name each other in a ring ends there.
 constexpr int kMaxCabinetsInSet = 999;
+// The payload cabinet as the file walk decodes it in-process. A cabinet with
+// more folders is left to the system's library; the builder makes one. Its
+// entry count is a 16-bit field, so the entry table read at the start holds
+// at most 65535 entries, names of at most the bound below.
+constexpr int kMaxCabinetFolders = 1000;
+// The bytes an entry's name or a cabinet name may have before its NUL.
+constexpr int kMaxCabinetNameBytes = 256;
+// The reserved area of a cabinet's header, as the format bounds it.
+constexpr int kMaxCabinetHeaderReserve = 60000;
+// One data block: at most 32 KiB of output, and the format's bound on its
+// compressed bytes (32 KiB plus what a block that does not compress grows by).
+constexpr int kMaxCabinetBlockOutput = 32768;
+constexpr int kMaxCabinetBlockInput = 32768 + 6144;
 
 // The file list (data.inf). Each text of an entry (the source line, its
 // file-name part, the destination folder and the feature name) held 455

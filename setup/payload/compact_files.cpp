@@ -12,6 +12,7 @@
 #include "setup/dialogs/trace.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/cabinet_entry.h"
+#include "setup/payload/cabinet_entry_win.h"
 #include "setup/payload/cabinet_io.h"
 #include "setup/payload/compress.h"
 #include "setup/payload/extraction_state.h"
@@ -46,22 +47,6 @@ CabinetApi LoadCabinetApi() {
     return api;
 }
 
-// Entry names flagged as UTF-8 are turned into the ANSI code page the rest
-// of the program works in.
-std::string EntryNameText(const char* name, USHORT attributes) {
-    if (!name) return std::string();
-    if (!(attributes & _A_NAME_IS_UTF)) return name;
-    int wide = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
-    if (wide <= 0) return std::string();
-    std::vector<wchar_t> w(static_cast<std::size_t>(wide));
-    MultiByteToWideChar(CP_UTF8, 0, name, -1, w.data(), wide);
-    int narrow = WideCharToMultiByte(CP_ACP, 0, w.data(), -1, nullptr, 0, nullptr, nullptr);
-    if (narrow <= 0) return std::string();
-    std::vector<char> n(static_cast<std::size_t>(narrow));
-    WideCharToMultiByte(CP_ACP, 0, w.data(), -1, n.data(), narrow, nullptr, nullptr);
-    return n.data();
-}
-
 // Empty when the entry must not be written (see FlatEntryName).
 std::string DestinationOf(const FDINOTIFICATION* n) {
     std::string flat = FlatEntryName(EntryNameText(n->psz1, n->attribs));
@@ -76,21 +61,6 @@ void SetProgressRangeOnce(int files) {
     state.progressRangeSet = true;
     state.progressRange = files;
     state.progress = ProgressSteps(files);
-}
-
-// The entry's local DOS stamp as a UTC file time; false leaves the times.
-bool EntryFileTime(USHORT date, USHORT time, FILETIME* out) {
-    DosStamp stamp;
-    if (!DecodeDosDateTime(date, time, &stamp)) return false;
-    SYSTEMTIME st = {};
-    st.wYear = static_cast<WORD>(stamp.year);
-    st.wMonth = static_cast<WORD>(stamp.month);
-    st.wDay = static_cast<WORD>(stamp.day);
-    st.wHour = static_cast<WORD>(stamp.hour);
-    st.wMinute = static_cast<WORD>(stamp.minute);
-    st.wSecond = static_cast<WORD>(stamp.second);
-    FILETIME local;
-    return SystemTimeToFileTime(&st, &local) && LocalFileTimeToFileTime(&local, out);
 }
 
 INT_PTR CopyFileNotification(FDINOTIFICATION* n) {

@@ -9,6 +9,7 @@
 #include "setup/dialogs/trace.h"
 #include "setup/pages/page_window.h"
 #include "setup/payload/cabinet_io.h"
+#include "setup/payload/cabinet_walk_in_process.h"
 #include "setup/payload/extraction_state.h"
 #include "setup/payload/wait_pumping.h"
 #include "setup/dialogs/setup_message.h"
@@ -100,10 +101,22 @@ bool CCompress::ListEntries(std::vector<std::string>* names, bool* inSet) {
 int CCompress::WalkEntries(ICabinetEntrySink* sink, EntryFilter take) {
     ExtractionState& state = Extraction();
     ResetWalk(state);
-    state.sink = sink;
-    state.take = std::move(take);
     Trace("WalkEntries");
-    CompactFilesTH(nullptr);
+    // Decoded here when the reader takes the cabinet (faster than the
+    // library under Wine); the library walks every other one, as before.
+    switch (WalkCabinetInProcess(g_PackageFolder + "file1.cab", sink, take)) {
+    case InProcessWalk::kDone:
+        break;
+    case InProcessWalk::kFailed:
+        // What the library's failed copy leaves, whatever stopped it.
+        state.status = kExtractionCopyFailed;
+        break;
+    case InProcessWalk::kNotTaken:
+        state.sink = sink;
+        state.take = std::move(take);
+        CompactFilesTH(nullptr);
+        break;
+    }
     cabinet_io::ReleaseSpareBuffer();
     const bool cancelled = state.cancelled;
     ResetWalk(state);

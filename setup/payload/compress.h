@@ -56,9 +56,11 @@ public:
 
     // Walks file1.cab on the calling thread, handing every entry that
     // `take` accepts (null: every one) to `sink`. A Retry / Ignore / Cancel
-    // box the sink shows runs on this thread. 1 when the walk got through
-    // the cabinet, 0 when it stopped (the sink stopped it, or the cabinet is
-    // damaged: LastExtractionStatus says which).
+    // box the sink shows runs on this thread. A single cabinet of stored or
+    // MSZIP folders is decoded in this process; any other goes through the
+    // system's library. 1 when the walk got through the cabinet, 0 when it
+    // stopped (the sink stopped it, or the cabinet is damaged:
+    // LastExtractionStatus says which).
     int WalkEntries(ICabinetEntrySink* sink, EntryFilter take);
 };
 

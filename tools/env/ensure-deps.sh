@@ -30,6 +30,9 @@ pkg-config --exists libgcab-1.0 2>/dev/null || need+=(libgcab-dev)
 osslsigncode --version 2>/dev/null | grep -q '^osslsigncode' || need+=(osslsigncode)
 # The unit tests read the preview's PNG pictures back with zlib.
 [ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
+# setup decodes the payload cabinet with zlib, linked in statically in both
+# Windows flavours.
+{ [ -f /usr/i686-w64-mingw32/lib/libz.a ] && [ -f /usr/x86_64-w64-mingw32/lib/libz.a ]; } || need+=(libz-mingw-w64-dev)
 # pdfinfo, pdftotext and pdftoppm read what the envelope tests print; the
 # tests read Poppler's output, so another program of the same name will not do.
 pdfinfo -v 2>&1 | grep -qi poppler || need+=(poppler-utils)
