@@ -6,6 +6,7 @@
 #include "setup/payload/cabinet_entry.h"
 #include "setup/payload/cabinet_entry_win.h"
 #include "setup/payload/cabinet_io.h"
+#include "setup/payload/cabinet_read_ahead.h"
 #include "setup/payload/cabinet_reader.h"
 #include "setup/payload/cabinet_sink.h"
 
@@ -107,7 +108,7 @@ InProcessWalk WalkCabinetInProcess(const std::string& cabinetPath, ICabinetEntry
     }
     Trace("WalkEntries in process");
     SinkOutput output(sink, take);
-    switch (cabinet::WalkCabinet(source, layout, output, &why)) {
+    switch (cabinet::WalkCabinetAhead(source, layout, output, &why)) {
     case cabinet::WalkResult::kDone:
         return InProcessWalk::kDone;
     case cabinet::WalkResult::kDamaged:
