@@ -92,7 +92,9 @@ Verdict ReadLayout(SourceWindow& source, Layout* layout, std::string* why) {
     }
 
     at = entriesAt;
-    layout->entries.reserve(entryCount);
+    // An entry takes at least 17 bytes: a damaged count reserves no more than the cabinet can hold.
+    const std::uint64_t fits = entriesAt < size ? (size - entriesAt) / (kEntryBytes + 1) : 0;
+    layout->entries.reserve(static_cast<std::size_t>(fits < entryCount ? fits : entryCount));
     for (std::uint16_t i = 0; i < entryCount; ++i) {
         const std::uint8_t* e = at <= size ? source.Bytes(at, kEntryBytes) : nullptr;
         if (!e) return Say(Verdict::kDamaged, why, "the entry table lies past the end");

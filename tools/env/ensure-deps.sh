@@ -28,7 +28,8 @@ command -v pkg-config >/dev/null || need+=(pkg-config)
 pkg-config --exists libgcab-1.0 2>/dev/null || need+=(libgcab-dev)
 # qxpack --sign signs the programs with osslsigncode, known by how it names itself.
 osslsigncode --version 2>/dev/null | grep -q '^osslsigncode' || need+=(osslsigncode)
-# The unit tests read the preview's PNG pictures back with zlib.
+# zlib: setup's cabinet reader in the native build, and the unit tests read the
+# preview's PNG pictures back with it.
 [ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 # setup decodes the payload cabinet with zlib, linked in statically in both
 # Windows flavours.
