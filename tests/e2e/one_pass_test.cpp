@@ -3,7 +3,9 @@
 // same Retry / Ignore / Cancel box before any byte is written. An entry whose
 // content is expanded, and a cabinet not in list order, take the two-step
 // path through the work folder; damage in the entries' data fails the run
-// and leaves nothing installed.
+// and leaves nothing installed. An upgrade keeps every file it replaces
+// until it has ended: well, and the kept files go; badly, and they all come
+// back, more of them than one folder of backups holds.
 #include "support/deployment_run.h"
 #include "support/engine_package.h"
 
@@ -82,6 +84,8 @@ private:
 struct SilentRunResult {
     std::optional<DWORD> exitCode;
     std::vector<std::string> texts;
+    // Folders of setup's own (%TEMP%\qx*) still there after it ended.
+    std::vector<std::string> leftBehind;
 };
 
 SilentRunResult RunSilently(const BuiltPackage& built, const std::string& arguments, TraceMonitor::LineSink sink = nullptr) {
@@ -90,6 +94,7 @@ SilentRunResult RunSilently(const BuiltPackage& built, const std::string& argume
     if (!run.Started()) return r;
     r.exitCode = run.Process().WaitForExit(kDeploymentRunBound);
     r.texts = run.Monitor().Texts();
+    if (r.exitCode) r.leftBehind = run.NewWorkFolders();
     return r;
 }
 
@@ -216,6 +221,49 @@ TEST(OnePass, DamageInTheEntriesDataFailsTheRunAndLeavesNothingInstalled) {
     // Rolled back: no half file, nothing of the run left.
     EXPECT_FALSE(FileExists(built.installDir + "app.exe"));
     EXPECT_FALSE(FileExists(built.installDir + "docs\\guide.txt"));
+}
+
+// 150 files of an earlier installation, each replaced by the walk: the run
+// keeps them aside in groups of folders, and a run that ends well leaves no
+// group behind, while one that fails at its last entry puts every one back.
+TEST(OnePass, AnUpgradeKeepsEveryFileItReplacesUntilItEnds) {
+    constexpr int kFiles = 150;
+    EnginePackage pkg;
+    pkg.name = "onepassupgrade";
+    pkg.currentBuild = "Compressed";
+    pkg.buildingExtra = "2=Yes\r\n";
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        pkg.dataInf += Entry(name, "<InstallDir>");
+        pkg.payload["F" + std::to_string(i) + "_" + name] = "new " + std::to_string(i);
+    }
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "a run that fails at its last entry" : "a run that ends well");
+        EnginePackage run = pkg;
+        // The list setup reads ends with a critical file the package lacks.
+        if (fails) run.shippedDataInf = pkg.dataInf + Entry("missing.dll", "<InstallDir>", 16);
+        Installed installed(BuildEnginePackage(run));
+        const BuiltPackage& built = installed.Built();
+        MakeFolders(built.installDir);
+        for (int i = 0; i < kFiles; ++i)
+            WriteFileBytes(built.installDir + "f" + std::to_string(i) + ".txt", "earlier " + std::to_string(i));
+        const SilentRunResult r = RunSilently(built, "/S");
+        ASSERT_TRUE(r.exitCode) << "the run ends by itself";
+        EXPECT_EQ(*r.exitCode, static_cast<DWORD>(fails ? kExitFailed : kExitFinished));
+        // The walk went through every file before the run failed, and was undone.
+        EXPECT_NE(std::find(r.texts.begin(), r.texts.end(), "WalkEntries ok"), r.texts.end());
+        EXPECT_EQ(std::find(r.texts.begin(), r.texts.end(), "Undoing the changes...") != r.texts.end(), fails);
+        int wrong = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string expected = (fails ? "earlier " : "new ") + std::to_string(i);
+            if (ReadFileOrEmpty(built.installDir + "f" + std::to_string(i) + ".txt") != expected && ++wrong < 5)
+                ADD_FAILURE() << "f" << i << ".txt does not hold \"" << expected << "\"";
+        }
+        EXPECT_EQ(wrong, 0);
+        std::string left;
+        for (const std::string& folder : r.leftBehind) left += folder + "\n";
+        EXPECT_EQ(left, "") << "the work folder and the backups are removed";
+    }
 }
 
 }  // namespace
