@@ -7,12 +7,11 @@
 // leave the decoding thread hanging.
 #include <gtest/gtest.h>
 
+#include "tests/support/cabinet_test_bytes.h"
 #include "tests/support/cabinet_writer.h"
 #include "setup/payload/cabinet_read_ahead.h"
 #include "setup/payload/cabinet_reader.h"
 
-#include <cstring>
-#include <random>
 #include <thread>
 
 namespace {
@@ -21,19 +20,9 @@ using qx::cabinet::EntryAnswer;
 using qx::cabinet::EntryInfo;
 using qx::cabinet::WalkResult;
 
-class BytesSource : public qx::cabinet::ISource {
-public:
-    explicit BytesSource(const std::string& bytes) : m_Bytes(bytes) {}
-    std::uint64_t Size() const override { return m_Bytes.size(); }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) override {
-        if (offset > m_Bytes.size() || n > m_Bytes.size() - offset) return false;
-        std::memcpy(out, m_Bytes.data() + offset, n);
-        return true;
-    }
-
-private:
-    const std::string& m_Bytes;
-};
+using cabtest::Random;
+using cabtest::StringSource;
+using cabtest::Text;
 
 // How an output answers, by entry name.
 struct Answers {
@@ -79,22 +68,6 @@ private:
     std::thread::id m_Caller = std::this_thread::get_id();
 };
 
-std::string Text(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    const char* words[] = {"alpha ", "beta ", "gamma ", "delta\n", "envelope ", "address "};
-    std::string s;
-    while (s.size() < n) s += words[gen() % 6];
-    s.resize(n);
-    return s;
-}
-
-std::string Random(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(gen());
-    return s;
-}
-
 struct Walked {
     WalkResult result;
     std::string why;
@@ -103,7 +76,7 @@ struct Walked {
 };
 
 Walked Walk(const std::string& cabinet, const Answers& answers, bool ahead) {
-    BytesSource bytes(cabinet);
+    StringSource bytes(cabinet);
     qx::cabinet::SourceWindow source(bytes);
     qx::cabinet::Layout layout;
     std::string why;

@@ -4,6 +4,7 @@
 // library said up front, before any entry is offered.
 #include <gtest/gtest.h>
 
+#include "tests/support/cabinet_test_bytes.h"
 #include "tests/support/cabinet_writer.h"
 #include "setup/base/table_limits.h"
 #include "setup/payload/cabinet_blocks.h"
@@ -24,25 +25,9 @@ using qx::cabinet::EntryAnswer;
 using qx::cabinet::EntryInfo;
 using qx::cabinet::WalkResult;
 
-class StringSource : public qx::cabinet::ISource {
-public:
-    explicit StringSource(std::string bytes) : m_Bytes(std::move(bytes)) {}
-    std::uint64_t Size() const override { return m_Bytes.size(); }
-    bool ReadAt(std::uint64_t offset, void* out, std::size_t n) override {
-        ++reads;
-        bytesRead += n;
-        largestRead = std::max(largestRead, n);
-        if (offset > m_Bytes.size() || n > m_Bytes.size() - offset) return false;
-        std::memcpy(out, m_Bytes.data() + offset, n);
-        return true;
-    }
-    int reads = 0;
-    std::uint64_t bytesRead = 0;
-    std::size_t largestRead = 0;
-
-private:
-    std::string m_Bytes;
-};
+using cabtest::Random;
+using cabtest::StringSource;
+using cabtest::Text;
 
 struct Seen {
     EntryInfo info;
@@ -78,23 +63,6 @@ WalkResult Walk(const std::string& bytes, Recorder& out, std::string* why = null
     StringSource source(bytes);
     std::string reason;
     return qx::cabinet::WalkCabinet(source, out, why ? why : &reason);
-}
-
-std::string Random(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(gen());
-    return s;
-}
-
-// Text that compresses and refers back across block boundaries.
-std::string Text(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    const char* words[] = {"alpha ", "beta ", "gamma ", "delta\n", "envelope ", "address "};
-    std::string s;
-    while (s.size() < n) s += words[gen() % 6];
-    s.resize(n);
-    return s;
 }
 
 void ExpectExact(const cabtest::Spec& spec, const Recorder& out) {
