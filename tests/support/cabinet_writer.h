@@ -22,7 +22,8 @@ struct Entry {
     std::uint16_t time = 13 << 11 | 45 << 5 | 10;          // 13:45:20
 };
 
-struct Spec {
+// What a test cabinet holds and how it is laid out.
+struct Shape {
     std::vector<std::uint16_t> folders = {1};  // compression of each folder
     std::vector<Entry> entries;
     std::size_t blockSize = 32768;  // output per block
@@ -112,10 +113,10 @@ inline std::string Deflate(const std::string& block, const std::string& history)
     return out;
 }
 
-inline Built Build(const Spec& spec) {
+inline Built Build(const Shape& shape) {
     Built b;
     std::string& s = b.bytes;
-    const bool reserve = spec.reserve || spec.headerReserve || spec.folderReserve || spec.blockReserve;
+    const bool reserve = shape.reserve || shape.headerReserve || shape.folderReserve || shape.blockReserve;
     s = "MSCF";
     Add32(s, 0);
     Add32(s, 0);  // length, set at the end
@@ -124,27 +125,27 @@ inline Built Build(const Spec& spec) {
     Add32(s, 0);
     s += '\x03';
     s += '\x01';
-    Add16(s, static_cast<std::uint32_t>(spec.folders.size()));
-    Add16(s, static_cast<std::uint32_t>(spec.entries.size()));
-    Add16(s, spec.flags | (reserve ? 4u : 0u));
+    Add16(s, static_cast<std::uint32_t>(shape.folders.size()));
+    Add16(s, static_cast<std::uint32_t>(shape.entries.size()));
+    Add16(s, shape.flags | (reserve ? 4u : 0u));
     Add16(s, 0x1234);
     Add16(s, 0);
     if (reserve) {
-        Add16(s, spec.headerReserve);
-        s += static_cast<char>(spec.folderReserve);
-        s += static_cast<char>(spec.blockReserve);
-        s.append(spec.headerReserve, 'h');
+        Add16(s, shape.headerReserve);
+        s += static_cast<char>(shape.folderReserve);
+        s += static_cast<char>(shape.blockReserve);
+        s.append(shape.headerReserve, 'h');
     }
-    if (spec.flags & 1) s += std::string("prev.cab") + '\0' + "DISK0" + '\0';
-    if (spec.flags & 2) s += std::string("next.cab") + '\0' + "DISK2" + '\0';
+    if (shape.flags & 1) s += std::string("prev.cab") + '\0' + "DISK0" + '\0';
+    if (shape.flags & 2) s += std::string("next.cab") + '\0' + "DISK2" + '\0';
     b.foldersAt = s.size();
-    for (std::size_t f = 0; f < spec.folders.size(); ++f) {
-        s.append(8 + spec.folderReserve, 'f');
+    for (std::size_t f = 0; f < shape.folders.size(); ++f) {
+        s.append(8 + shape.folderReserve, 'f');
     }
     b.entriesAt = s.size();
     Put32(s, 16, static_cast<std::uint32_t>(b.entriesAt));
-    std::vector<std::string> data(spec.folders.size());
-    for (const Entry& e : spec.entries) {
+    std::vector<std::string> data(shape.folders.size());
+    for (const Entry& e : shape.entries) {
         Add32(s, static_cast<std::uint32_t>(e.content.size()));
         Add32(s, static_cast<std::uint32_t>(data[e.folder].size()));
         Add16(s, static_cast<std::uint32_t>(e.folder));
@@ -155,24 +156,24 @@ inline Built Build(const Spec& spec) {
         s += '\0';
         data[e.folder] += e.content;
     }
-    for (std::size_t f = 0; f < spec.folders.size(); ++f) {
-        const std::size_t folderAt = b.foldersAt + f * (8 + spec.folderReserve);
+    for (std::size_t f = 0; f < shape.folders.size(); ++f) {
+        const std::size_t folderAt = b.foldersAt + f * (8 + shape.folderReserve);
         Put32(s, folderAt, static_cast<std::uint32_t>(s.size()));
-        Put16(s, folderAt + 6, spec.folders[f]);
+        Put16(s, folderAt + 6, shape.folders[f]);
         std::string history;
         std::size_t blocks = 0;
-        for (std::size_t at = 0; at < data[f].size(); at += spec.blockSize, ++blocks) {
-            const std::string block = data[f].substr(at, spec.blockSize);
-            const std::string packed = spec.folders[f] == 1 ? "CK" + Deflate(block, history) : block;
+        for (std::size_t at = 0; at < data[f].size(); at += shape.blockSize, ++blocks) {
+            const std::string block = data[f].substr(at, shape.blockSize);
+            const std::string packed = shape.folders[f] == 1 ? "CK" + Deflate(block, history) : block;
             history += block;
             if (history.size() > 32768) history.erase(0, history.size() - 32768);
             b.blocksAt.push_back(s.size());
             Add32(s, 0);
             Add16(s, static_cast<std::uint32_t>(packed.size()));
             Add16(s, static_cast<std::uint32_t>(block.size()));
-            s.append(spec.blockReserve, 'r');
+            s.append(shape.blockReserve, 'r');
             s += packed;
-            if (spec.checksums) Reseal(b, b.blocksAt.back(), spec.blockReserve);
+            if (shape.checksums) Reseal(b, b.blocksAt.back(), shape.blockReserve);
         }
         Put16(s, folderAt + 4, static_cast<std::uint32_t>(blocks));
     }

@@ -95,13 +95,13 @@ struct CabinetCase {
 
 std::vector<CabinetCase> Cabinets() {
     std::vector<CabinetCase> cases;
-    cabtest::Spec mixed;
+    cabtest::Shape mixed;
     mixed.folders = {1, 0, 1};
     mixed.entries = {{"a", Text(300000, 1), 0}, {"b", "", 0}, {"c", Random(200000, 2), 1},
                      {"d", Text(70000, 3), 2}, {"e", Text(10, 4), 2}};
     cases.push_back({"MSZIP and stored folders, entries over several pieces", cabtest::Build(mixed).bytes});
     // Far more than may wait between the threads at once.
-    cabtest::Spec many;
+    cabtest::Shape many;
     for (int i = 0; i < 40; ++i)
         many.entries.push_back({"n" + std::to_string(i), i % 2 ? Random(90000, 10 + i) : Text(120000, 10 + i)});
     cases.push_back({"forty entries of about 100 KiB", cabtest::Build(many).bytes});

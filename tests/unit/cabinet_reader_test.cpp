@@ -65,10 +65,10 @@ WalkResult Walk(const std::string& bytes, Recorder& out, std::string* why = null
     return qx::cabinet::WalkCabinet(source, out, why ? why : &reason);
 }
 
-void ExpectExact(const cabtest::Spec& spec, const Recorder& out) {
-    ASSERT_EQ(out.seen.size(), spec.entries.size());
-    for (std::size_t i = 0; i < spec.entries.size(); ++i) {
-        const cabtest::Entry& e = spec.entries[i];
+void ExpectExact(const cabtest::Shape& shape, const Recorder& out) {
+    ASSERT_EQ(out.seen.size(), shape.entries.size());
+    for (std::size_t i = 0; i < shape.entries.size(); ++i) {
+        const cabtest::Entry& e = shape.entries[i];
         const Seen& s = out.seen[i];
         EXPECT_EQ(s.info.name, e.name);
         EXPECT_EQ(s.info.size, e.content.size()) << e.name;
@@ -82,81 +82,81 @@ void ExpectExact(const cabtest::Spec& spec, const Recorder& out) {
 
 struct GoodCase {
     const char* what;
-    cabtest::Spec spec;
+    cabtest::Shape shape;
 };
 
 std::vector<GoodCase> GoodCases() {
     std::vector<GoodCase> cases;
     {
         GoodCase c{"stored", {}};
-        c.spec.folders = {0};
-        c.spec.entries = {{"a.txt", "alpha"}, {"F1_b.bin", Random(70000, 1)}};
+        c.shape.folders = {0};
+        c.shape.entries = {{"a.txt", "alpha"}, {"F1_b.bin", Random(70000, 1)}};
         cases.push_back(c);
     }
     {
         GoodCase c{"MSZIP in one folder", {}};
-        c.spec.entries = {{"license.rtf", Text(5000, 2)}, {"F0_app.exe", Text(200000, 3)}, {"F1_r.bin", Random(40000, 4)}};
+        c.shape.entries = {{"license.rtf", Text(5000, 2)}, {"F0_app.exe", Text(200000, 3)}, {"F1_r.bin", Random(40000, 4)}};
         cases.push_back(c);
     }
     {
         GoodCase c{"several folders, MSZIP and stored", {}};
-        c.spec.folders = {1, 0, 1};
-        c.spec.entries = {{"a", Text(50000, 5), 0}, {"b", Text(100, 6), 0}, {"c", Random(33000, 7), 1},
+        c.shape.folders = {1, 0, 1};
+        c.shape.entries = {{"a", Text(50000, 5), 0}, {"b", Text(100, 6), 0}, {"c", Random(33000, 7), 1},
                           {"d", Text(90000, 8), 2}, {"e", "", 2}};
         cases.push_back(c);
     }
     {
         GoodCase c{"empty files, at a folder's start and end and alone", {}};
-        c.spec.folders = {1, 1};
-        c.spec.entries = {{"empty0", "", 0}, {"x", Text(1000, 9), 0}, {"empty1", "", 0}, {"alone", "", 1}};
+        c.shape.folders = {1, 1};
+        c.shape.entries = {{"empty0", "", 0}, {"x", Text(1000, 9), 0}, {"empty1", "", 0}, {"alone", "", 1}};
         cases.push_back(c);
     }
     {
         GoodCase c{"one file over many blocks", {}};
-        c.spec.entries = {{"big.bin", Text(5 * 32768 + 123, 10) + Random(70000, 11)}};
+        c.shape.entries = {{"big.bin", Text(5 * 32768 + 123, 10) + Random(70000, 11)}};
         cases.push_back(c);
     }
     {
         // Blocks smaller than the history: it spans several of them.
         GoodCase c{"small blocks", {}};
-        c.spec.blockSize = 1000;
-        c.spec.entries = {{"a", Text(40000, 12)}, {"b", Text(3000, 13)}};
+        c.shape.blockSize = 1000;
+        c.shape.entries = {{"a", Text(40000, 12)}, {"b", Text(3000, 13)}};
         cases.push_back(c);
     }
     {
         GoodCase c{"reserved areas in header, folders and blocks", {}};
-        c.spec.headerReserve = 20;
-        c.spec.folderReserve = 5;
-        c.spec.blockReserve = 7;
-        c.spec.folders = {1, 0};
-        c.spec.entries = {{"a", Text(70000, 14), 0}, {"b", "stored", 1}};
+        c.shape.headerReserve = 20;
+        c.shape.folderReserve = 5;
+        c.shape.blockReserve = 7;
+        c.shape.folders = {1, 0};
+        c.shape.entries = {{"a", Text(70000, 14), 0}, {"b", "stored", 1}};
         cases.push_back(c);
     }
     {
         GoodCase c{"the reserve flag with empty areas", {}};
-        c.spec.reserve = true;
-        c.spec.entries = {{"a", Text(100, 15)}};
+        c.shape.reserve = true;
+        c.shape.entries = {{"a", Text(100, 15)}};
         cases.push_back(c);
     }
     {
         GoodCase c{"UTF-8 names and kept attribute bits", {}};
-        c.spec.entries = {{"F0_\xc5\xa1ipka.txt", "arrow", 0, 0x80 | 0x21}, {"sub\\F1_\xc3\xa9t\xc3\xa9.txt", "summer", 0, 0x87}};
+        c.shape.entries = {{"F0_\xc5\xa1ipka.txt", "arrow", 0, 0x80 | 0x21}, {"sub\\F1_\xc3\xa9t\xc3\xa9.txt", "summer", 0, 0x87}};
         cases.push_back(c);
     }
     {
         GoodCase c{"no checksums", {}};
-        c.spec.checksums = false;
-        c.spec.entries = {{"a", Text(40000, 16)}};
+        c.shape.checksums = false;
+        c.shape.entries = {{"a", Text(40000, 16)}};
         cases.push_back(c);
     }
     {
         GoodCase c{"a name of the longest length", {}};
-        c.spec.entries = {{std::string(qx::kMaxCabinetNameBytes, 'n'), "long"}};
+        c.shape.entries = {{std::string(qx::kMaxCabinetNameBytes, 'n'), "long"}};
         cases.push_back(c);
     }
     {
         GoodCase c{"no entries at all", {}};
-        c.spec.folders = {};
+        c.shape.folders = {};
         cases.push_back(c);
     }
     return cases;
@@ -165,11 +165,11 @@ std::vector<GoodCase> GoodCases() {
 TEST(CabinetReader, ReadsEveryEntryByteExactWithItsFields) {
     for (const GoodCase& c : GoodCases()) {
         SCOPED_TRACE(c.what);
-        const cabtest::Built built = cabtest::Build(c.spec);
+        const cabtest::Built built = cabtest::Build(c.shape);
         Recorder out;
         std::string why;
         EXPECT_EQ(Walk(built.bytes, out, &why), WalkResult::kDone) << why;
-        ExpectExact(c.spec, out);
+        ExpectExact(c.shape, out);
     }
 }
 
@@ -204,43 +204,43 @@ TEST(CabinetReader, ReadsACabinetOfTheBuildersWriter) {
 }
 
 TEST(CabinetReader, ReadsTheCabinetInBoundedChunksOnce) {
-    cabtest::Spec spec;
-    spec.folders = {0};
-    spec.entries = {{"a", Random(3 * 1024 * 1024, 30)}, {"b", Random(500000, 31)}};
-    const cabtest::Built built = cabtest::Build(spec);
+    cabtest::Shape shape;
+    shape.folders = {0};
+    shape.entries = {{"a", Random(3 * 1024 * 1024, 30)}, {"b", Random(500000, 31)}};
+    const cabtest::Built built = cabtest::Build(shape);
     StringSource source(built.bytes);
     Recorder out;
     std::string why;
     ASSERT_EQ(qx::cabinet::WalkCabinet(source, out, &why), WalkResult::kDone) << why;
-    ExpectExact(spec, out);
+    ExpectExact(shape, out);
     EXPECT_LE(source.largestRead, qx::cabinet::SourceWindow::kChunk);
     // Each byte about once: the headers' reads at the start come on top.
     EXPECT_LE(source.bytesRead, built.bytes.size() + 2 * qx::cabinet::SourceWindow::kChunk);
 }
 
 TEST(CabinetReader, TheOutputsAnswersSkipAndStop) {
-    cabtest::Spec spec;
-    spec.entries = {{"a", Text(40000, 40)}, {"skip", Text(50000, 41)}, {"c", Text(1000, 42)}, {"stop", "x"}, {"e", "y"}};
-    const cabtest::Built built = cabtest::Build(spec);
+    cabtest::Shape shape;
+    shape.entries = {{"a", Text(40000, 40)}, {"skip", Text(50000, 41)}, {"c", Text(1000, 42)}, {"stop", "x"}, {"e", "y"}};
+    const cabtest::Built built = cabtest::Build(shape);
     Recorder out;
     out.answer = [](const EntryInfo& e) {
         return e.name == "skip" ? EntryAnswer::kSkip : e.name == "stop" ? EntryAnswer::kStop : EntryAnswer::kWrite;
     };
     EXPECT_EQ(Walk(built.bytes, out), WalkResult::kStopped);
     ASSERT_EQ(out.seen.size(), 4u);
-    EXPECT_TRUE(out.seen[0].bytes == spec.entries[0].content);
+    EXPECT_TRUE(out.seen[0].bytes == shape.entries[0].content);
     // A skipped entry is decoded (the next ones need it) but nothing is given.
     EXPECT_EQ(out.seen[1].bytes, "");
     EXPECT_EQ(out.seen[1].ended, 0);
-    EXPECT_TRUE(out.seen[2].bytes == spec.entries[2].content);
+    EXPECT_TRUE(out.seen[2].bytes == shape.entries[2].content);
     EXPECT_EQ(out.seen[2].ended, 1);
     EXPECT_EQ(out.seen[3].ended, 0);
 }
 
 TEST(CabinetReader, AFailedWriteOrCloseStopsTheWalk) {
-    cabtest::Spec spec;
-    spec.entries = {{"a", Text(40000, 50)}, {"b", "bee"}};
-    const cabtest::Built built = cabtest::Build(spec);
+    cabtest::Shape shape;
+    shape.entries = {{"a", Text(40000, 50)}, {"b", "bee"}};
+    const cabtest::Built built = cabtest::Build(shape);
     Recorder failing;
     failing.failBytes = true;
     EXPECT_EQ(Walk(built.bytes, failing), WalkResult::kStopped);
@@ -255,10 +255,10 @@ TEST(CabinetReader, AFailedWriteOrCloseStopsTheWalk) {
 
 // Two entries in one MSZIP folder over several blocks, the first open when
 // the second block is reached.
-cabtest::Spec DamageSpec() {
-    cabtest::Spec spec;
-    spec.entries = {{"a", Text(80000, 60)}, {"b", Text(20000, 61)}};
-    return spec;
+cabtest::Shape DamageShape() {
+    cabtest::Shape shape;
+    shape.entries = {{"a", Text(80000, 60)}, {"b", Text(20000, 61)}};
+    return shape;
 }
 
 struct DamageCase {
@@ -350,7 +350,7 @@ std::vector<DamageCase> DamageCases() {
 TEST(CabinetReader, DamagedCabinetsEndTheWalkWithTheOpenEntryNotWhole) {
     for (const DamageCase& c : DamageCases()) {
         SCOPED_TRACE(c.what);
-        cabtest::Built built = cabtest::Build(DamageSpec());
+        cabtest::Built built = cabtest::Build(DamageShape());
         ASSERT_GE(built.blocksAt.size(), 3u);
         c.damage(built);
         Recorder out;
@@ -367,7 +367,7 @@ TEST(CabinetReader, DamagedCabinetsEndTheWalkWithTheOpenEntryNotWhole) {
 }
 
 TEST(CabinetReader, ASkippedEntryInDamagedDataIsNotEnded) {
-    cabtest::Built built = cabtest::Build(DamageSpec());
+    cabtest::Built built = cabtest::Build(DamageShape());
     built.bytes[built.blocksAt[1] + 20] ^= 0x10;
     Recorder out;
     out.answer = [](const EntryInfo&) { return EntryAnswer::kSkip; };
@@ -378,7 +378,7 @@ TEST(CabinetReader, ASkippedEntryInDamagedDataIsNotEnded) {
 
 struct DeclineCase {
     const char* what;
-    std::function<void(cabtest::Spec&)> shape;
+    std::function<void(cabtest::Shape&)> shape;
     std::function<void(cabtest::Built&)> edit;
 };
 
@@ -386,11 +386,11 @@ TEST(CabinetReader, DeclinesWhatItDoesNotTakeBeforeAnyEntry) {
     using cabtest::Put16;
     using cabtest::Put32;
     const DeclineCase cases[] = {
-        {"a previous cabinet", [](cabtest::Spec& s) { s.flags = 1; }, nullptr},
-        {"a next cabinet", [](cabtest::Spec& s) { s.flags = 2; }, nullptr},
-        {"LZX", [](cabtest::Spec& s) { s.folders = {0x1503}; }, nullptr},
-        {"Quantum", [](cabtest::Spec& s) { s.folders = {0x0702}; }, nullptr},
-        {"MSZIP with parameter bits", [](cabtest::Spec& s) { s.folders = {0x0101}; }, nullptr},
+        {"a previous cabinet", [](cabtest::Shape& s) { s.flags = 1; }, nullptr},
+        {"a next cabinet", [](cabtest::Shape& s) { s.flags = 2; }, nullptr},
+        {"LZX", [](cabtest::Shape& s) { s.folders = {0x1503}; }, nullptr},
+        {"Quantum", [](cabtest::Shape& s) { s.folders = {0x0702}; }, nullptr},
+        {"MSZIP with parameter bits", [](cabtest::Shape& s) { s.folders = {0x0101}; }, nullptr},
         {"another format version", nullptr, [](cabtest::Built& b) { b.bytes[24] = 4; }},
         {"more folders than the walk keeps", nullptr,
          [](cabtest::Built& b) { Put16(b.bytes, 26, qx::kMaxCabinetFolders + 1); }},
@@ -400,7 +400,7 @@ TEST(CabinetReader, DeclinesWhatItDoesNotTakeBeforeAnyEntry) {
          [](cabtest::Built& b) { Put32(b.bytes, b.entriesAt + 16 + 2 + 4, 79999); }},
         {"entries going backwards", nullptr, [](cabtest::Built& b) { Put32(b.bytes, b.entriesAt + 16 + 2 + 4, 0); }},
         {"entries out of folder order",
-         [](cabtest::Spec& s) {
+         [](cabtest::Shape& s) {
              s.folders = {1, 1};
              s.entries[0].folder = 1;
          },
@@ -408,9 +408,9 @@ TEST(CabinetReader, DeclinesWhatItDoesNotTakeBeforeAnyEntry) {
     };
     for (const DeclineCase& c : cases) {
         SCOPED_TRACE(c.what);
-        cabtest::Spec spec = DamageSpec();
-        if (c.shape) c.shape(spec);
-        cabtest::Built built = cabtest::Build(spec);
+        cabtest::Shape shape = DamageShape();
+        if (c.shape) c.shape(shape);
+        cabtest::Built built = cabtest::Build(shape);
         if (c.edit) c.edit(built);
         Recorder out;
         std::string why;

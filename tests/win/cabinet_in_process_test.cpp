@@ -78,10 +78,10 @@ std::uint16_t DosTime(int hour, int minute, int second) {
 }
 
 TEST_F(CabinetInProcess, SeveralFoldersReachTheDestinationsWithTimesAndAttributes) {
-    cabtest::Spec spec;
-    spec.folders = {1, 0, 1};
-    spec.blockReserve = 3;
-    spec.entries = {
+    cabtest::Shape shape;
+    shape.folders = {1, 0, 1};
+    shape.blockReserve = 3;
+    shape.entries = {
         {"F0_a.txt", Text(100000, 1), 0, 0x21, DosDate(2020, 2, 29), DosTime(23, 59, 58)},
         {"skipped.txt", Text(5000, 2), 0, 0x20},
         {"sub\\F1_b.bin", cabbench::RandomBytes(40000, 3), 1, 0x22, DosDate(1999, 12, 31), DosTime(8, 0, 0)},
@@ -89,7 +89,7 @@ TEST_F(CabinetInProcess, SeveralFoldersReachTheDestinationsWithTimesAndAttribute
         // 30 February is no moment: the file keeps the time it got when written.
         {"F3_\xc3\xa9.txt", "", 2, 0x80 | 0x20, DosDate(2021, 2, 30), DosTime(1, 2, 4)},
     };
-    const std::string cabinet = Cabinet(cabtest::Build(spec));
+    const std::string cabinet = Cabinet(cabtest::Build(shape));
     // Longer than the entry: no tail of it may stay.
     cabbench::WriteBytes(root_ + "b.bin", std::string(50000, 'x'));
     RecordingSink sink;
@@ -106,7 +106,7 @@ TEST_F(CabinetInProcess, SeveralFoldersReachTheDestinationsWithTimesAndAttribute
     const std::string paths[] = {root_ + "a.txt", root_ + "b.bin", root_ + "c.txt", root_ + "d.txt"};
     const std::size_t entries[] = {0, 2, 3, 4};
     for (std::size_t i = 0; i < 4; ++i) {
-        const cabtest::Entry& e = spec.entries[entries[i]];
+        const cabtest::Entry& e = shape.entries[entries[i]];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(sink.closed[i].name, sink.opened[entries[i]]);
         EXPECT_TRUE(sink.closed[i].whole);
@@ -129,9 +129,9 @@ TEST_F(CabinetInProcess, SeveralFoldersReachTheDestinationsWithTimesAndAttribute
 }
 
 TEST_F(CabinetInProcess, TheFilterAndTheSinksStopAreHeard) {
-    cabtest::Spec spec;
-    spec.entries = {{"license.rtf", "licence"}, {"F0_a.txt", "a"}, {"F1_b.txt", "b"}, {"F2_c.txt", "c"}};
-    const std::string cabinet = Cabinet(cabtest::Build(spec));
+    cabtest::Shape shape;
+    shape.entries = {{"license.rtf", "licence"}, {"F0_a.txt", "a"}, {"F1_b.txt", "b"}, {"F2_c.txt", "c"}};
+    const std::string cabinet = Cabinet(cabtest::Build(shape));
     struct StoppingSink : RecordingSink {
         INT_PTR OpenEntry(const std::string& flatName) override {
             if (flatName == "F2_c.txt") return -1;
@@ -148,9 +148,9 @@ TEST_F(CabinetInProcess, TheFilterAndTheSinksStopAreHeard) {
 }
 
 TEST_F(CabinetInProcess, DamageEndsTheWalkWithTheHalfFileClosedAndLeftToTheSink) {
-    cabtest::Spec spec;
-    spec.entries = {{"F0_a.txt", Text(20000, 5)}, {"F1_b.txt", Text(90000, 6)}, {"F2_c.txt", "c"}};
-    cabtest::Built built = cabtest::Build(spec);
+    cabtest::Shape shape;
+    shape.entries = {{"F0_a.txt", Text(20000, 5)}, {"F1_b.txt", Text(90000, 6)}, {"F2_c.txt", "c"}};
+    cabtest::Built built = cabtest::Build(shape);
     // The third block lies inside F1_b.txt.
     built.bytes[built.blocksAt[2] + 30] ^= 0x44;
     Cabinet(built);
@@ -162,20 +162,20 @@ TEST_F(CabinetInProcess, DamageEndsTheWalkWithTheHalfFileClosedAndLeftToTheSink)
     EXPECT_EQ(sink.opened, (std::vector<std::string>{"F0_a.txt", "F1_b.txt"}));
     ASSERT_EQ(sink.closed.size(), 1u);
     EXPECT_EQ(sink.closed[0].name, "F0_a.txt");
-    EXPECT_TRUE(cabbench::ReadBytes(root_ + "a.txt") == spec.entries[0].content);
+    EXPECT_TRUE(cabbench::ReadBytes(root_ + "a.txt") == shape.entries[0].content);
     // The half file is not open any more: nobody else may have it.
     HANDLE half = CreateFileA((root_ + "b.txt").c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(half, INVALID_HANDLE_VALUE) << GetLastError();
     CloseHandle(half);
-    EXPECT_LT(cabbench::ReadBytes(root_ + "b.txt").size(), spec.entries[1].content.size());
+    EXPECT_LT(cabbench::ReadBytes(root_ + "b.txt").size(), shape.entries[1].content.size());
 }
 
 TEST_F(CabinetInProcess, ACabinetTheReaderDoesNotTakeIsLeftToTheLibrary) {
-    cabtest::Spec spec;
-    spec.entries = {{"F0_a.txt", "a"}};
-    cabtest::Built lzx = cabtest::Build(spec);
+    cabtest::Shape shape;
+    shape.entries = {{"F0_a.txt", "a"}};
+    cabtest::Built lzx = cabtest::Build(shape);
     cabtest::Put16(lzx.bytes, lzx.foldersAt + 6, 0x1503);
-    cabtest::Built set = cabtest::Build(spec);
+    cabtest::Built set = cabtest::Build(shape);
     cabtest::Put16(set.bytes, 30, 2);  // names a next cabinet, and none follows
     for (const cabtest::Built* built : {&lzx, &set}) {
         const std::string cabinet = Cabinet(*built);
