@@ -177,7 +177,7 @@ void CMainFrame::ExtractPayload() {
     Trace("START INSTALL NOW");
     // The start page shows while the payload is unpacked; a silent run has
     // nobody to show it to, and building it hidden cost a tenth of a second.
-    if (!SilentRun()) OpenPage("start.lcd", -1, 50, g_SilentMode == kFlagOn ? SW_HIDE : SW_SHOWNORMAL);
+    if (!SilentRun()) OpenPage("start.lcd", -1, 50, SW_SHOWNORMAL);
     if (!ExtractCabinetPayload()) {
         TerminateNow(kExitFailed);
         return;
